@@ -1,0 +1,77 @@
+// The Win32 and C runtime subset that the Windows bridge calls, with Windows
+// semantics over POSIX, for the Linux test build only.
+#ifndef ZARVIK_PLATFORM_WIN32_LAYER_H_
+#define ZARVIK_PLATFORM_WIN32_LAYER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#define __cdecl
+#define __stdcall
+#define WINAPI
+#define MAX_PATH 260
+#define CP_ACP 0
+#define CP_UTF8 65001
+#define TRUE 1
+#define FALSE 0
+#define _SH_DENYNO 0x40
+
+using BOOL = int;
+using BYTE = unsigned char;
+using DWORD = uint32_t;
+using UINT = unsigned int;
+using WCHAR = char16_t;  // UTF-16 unit, as on Windows
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPCCH = const char*;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+using LPCWCH = const WCHAR*;
+using LPBOOL = BOOL*;
+using HANDLE = void*;
+using HMODULE = struct HINSTANCE__*;
+using FARPROC = intptr_t(WINAPI*)();
+
+// Paths are Windows paths: '\' or '/' separators; the POSIX root is drive Z:
+// ("/home/a" is "Z:\home\a"). For tests, WIN32_LAYER_DRIVE_<L> names the
+// POSIX folder that drive L stands for, and WIN32_LAYER_MODULE_PATH the
+// path that GetModuleFileNameA reports for the host.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+BOOL SetDllDirectoryA(LPCSTR pathName);
+HMODULE LoadLibraryA(LPCSTR fileName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL DeleteFileA(LPCSTR fileName);
+BOOL CloseHandle(HANDLE handle);
+
+// CP_UTF8 and CP_ACP (Windows-1252) only.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte,
+                        int multiByteCount, LPWSTR wide, int wideCount);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide,
+                        int wideCount, LPSTR multiByte, int multiByteCount,
+                        LPCCH defaultChar, LPBOOL usedDefaultChar);
+
+// The C runtime's wildcard file search over one folder.
+struct _finddata_t {
+  unsigned attrib;
+  time_t time_create;
+  time_t time_access;
+  time_t time_write;
+  unsigned long size;
+  char name[260];
+};
+intptr_t _findfirst(const char* pattern, struct _finddata_t* data);
+int _findnext(intptr_t handle, struct _finddata_t* data);
+int _findclose(intptr_t handle);
+
+// Buffered file opened by a Windows path.
+FILE* _fsopen(const char* fileName, const char* mode, int shareFlag);
+
+// Threads; CloseHandle of the result detaches.
+uintptr_t _beginthreadex(void* security, unsigned stackSize,
+                         unsigned(__stdcall* start)(void*), void* arg,
+                         unsigned initFlag, unsigned* threadId);
+
+#endif  // ZARVIK_PLATFORM_WIN32_LAYER_H_
