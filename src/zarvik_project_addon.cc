@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "js_args.h"
+#include "stdout_line.h"
 #include "window_list_object.h"
 #include "zarvik_project_lib.h"
 
@@ -177,7 +177,7 @@ NAN_METHOD(GetWindowList) {
     for (int i = 0; i < kMaxWindows; ++i) pointers[i] = &records[i];
     count = ClampWindowCount(Lib()->GetWindowList(pointers, iconFolder.c_str()));
   }
-  std::cout << "windowCount = " << count << std::endl;
+  WriteLine("windowCount = " + std::to_string(count));
   info.GetReturnValue().Set(NewWindowListObject(count, records));
   std::free(records);
 }
@@ -223,7 +223,7 @@ INT32_HANDLER(RemoveVirtualMonitor, RemoveVirtualMonitor)
 NAN_METHOD(QueryDriverVersion) {
   const char* version = Lib()->QueryDriverVersion();
   std::string text = version ? version : "";
-  std::cout << "addon get driver version is " << text << std::endl;
+  WriteLine("addon get driver version is " + text);
   ReturnString(info, text);
 }
 

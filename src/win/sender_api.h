@@ -147,8 +147,10 @@ struct SenderApiTable {
 
   // Finds the SDK folder, loads the library, looks up every entry point and
   // creates the control manager unless one exists. True when one exists.
+  // *textHandedOver tells whether logDirectory went to the control manager,
+  // which may keep it.
   bool LoadSenderLibrary(uint32_t transMode, const char* logDirectory,
-                         Nan::Callback* onReverseNotify);
+                         Nan::Callback* onReverseNotify, bool* textHandedOver);
 };
 
 // The entry point behind a slot, or null when a method calling it is
