@@ -1,0 +1,123 @@
+// LoadLibraryA with the Windows DLL search order over dlopen, the folder
+// that SetDllDirectoryA adds to it, and GetProcAddress over dlsym.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "win32_internal.h"
+
+namespace {
+
+struct Loader {
+  std::mutex lock;
+  std::string dllDirectory;               // as given, in Windows form
+  std::map<std::string, HMODULE> loaded;  // by upper-case file name
+};
+// Held by pointer: never destroyed, so a late load at exit still finds it.
+Loader* const loader = new Loader;
+
+bool IsFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Folder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The module name Windows knows a library by: its file name, any case.
+std::string ModuleName(const std::string& windowsName) {
+  size_t separator = windowsName.find_last_of("\\/:");
+  std::string name = separator == std::string::npos
+                         ? windowsName
+                         : windowsName.substr(separator + 1);
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// As on Windows, a name without an extension means a .dll, and a trailing
+// dot means "no extension".
+std::string WithExtension(std::string name) {
+  if (ModuleName(name).find('.') == std::string::npos) return name + ".dll";
+  if (name.back() == '.') name.pop_back();
+  return name;
+}
+
+// dlopen is given absolute paths only: it takes a relative name that it
+// has loaded before for that library, whatever the current folder is now.
+HMODULE Open(const std::string& path) {
+  std::string full = path;
+  if (path.find('/') != std::string::npos && path[0] != '/') {
+    full = win32_layer::CurrentDirectory() + "/" + path;
+  }
+  return static_cast<HMODULE>(dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+// The host's folder, then the current folder, which the SetDllDirectoryA
+// folder replaces once one is set, then where dlopen looks by itself. The
+// first file found is the one loaded.
+HMODULE Search(const std::string& name, const std::string& dllDirectory) {
+  std::vector<std::string> folders;
+  std::string exe = win32_layer::HostExecutable();
+  if (!exe.empty()) folders.push_back(Folder(exe));
+  std::string folder;
+  if (dllDirectory.empty()) {
+    folders.push_back(".");
+  } else if (win32_layer::ToPosixPath(dllDirectory.c_str(), &folder)) {
+    folders.push_back(folder);
+  }
+  for (const std::string& candidate : folders) {
+    std::string path = (candidate == "/" ? "" : candidate) + "/" + name;
+    if (IsFile(path)) return Open(path);
+  }
+  return Open(name);
+}
+
+}  // namespace
+
+BOOL SetDllDirectoryA(LPCSTR pathName) {
+  std::lock_guard<std::mutex> hold(loader->lock);
+  loader->dllDirectory = pathName != nullptr ? pathName : "";
+  return TRUE;
+}
+
+// NB: as on Windows, a bare name that a loaded library already has is that
+// library, wherever it came from; nothing is searched then.
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  if (fileName == nullptr || fileName[0] == '\0') return nullptr;
+  std::string windowsName = WithExtension(fileName);
+  std::string name;
+  if (!win32_layer::ToPosixPath(windowsName.c_str(), &name)) return nullptr;
+  std::string key = ModuleName(windowsName);
+  bool bare = windowsName.find_first_of("\\/:") == std::string::npos;
+  std::string dllDirectory;
+  {
+    std::lock_guard<std::mutex> hold(loader->lock);
+    auto known = loader->loaded.find(key);
+    if (bare && known != loader->loaded.end()) return known->second;
+    dllDirectory = loader->dllDirectory;
+  }
+  // Unlocked: a library's constructors may load libraries in turn.
+  HMODULE module = bare ? Search(name, dllDirectory) : Open(name);
+  if (module != nullptr) {
+    std::lock_guard<std::mutex> hold(loader->lock);
+    loader->loaded.emplace(key, module);
+  }
+  return module;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  // A null module would make dlsym search everything; a value below 64K
+  // is an ordinal, which ELF has no notion of.
+  if (module == nullptr || reinterpret_cast<uintptr_t>(procName) < 0x10000) {
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(dlsym(module, procName));
+}

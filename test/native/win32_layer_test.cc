@@ -1,0 +1,370 @@
+// Unit tests of the Win32 layer's file system side: Windows paths over
+// POSIX, the DLL search, wildcard search and the file calls.
+#include "win32_internal.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Canonical(const fs::path& path) { return fs::canonical(path); }
+
+// A temporary folder mapped as drive D:, the current folder inside it at
+// D:\cur, and no other drive or module override, as the host starts.
+class LayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "win32-XXXXXX");
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    root_ = pattern;
+    saved_cwd_ = fs::current_path();
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+      unsetenv(("WIN32_LAYER_DRIVE_" + std::string(1, drive)).c_str());
+    }
+    unsetenv("WIN32_LAYER_MODULE_PATH");
+    setenv("WIN32_LAYER_DRIVE_D", root_.c_str(), 1);
+    fs::create_directory(root_ / "cur");
+    fs::current_path(root_ / "cur");
+    SetDllDirectoryA(nullptr);
+  }
+  void TearDown() override {
+    SetDllDirectoryA(nullptr);
+    fs::current_path(saved_cwd_);
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+  fs::path saved_cwd_;
+};
+
+std::string PosixOf(const char* windowsPath) {
+  std::string posix;
+  return win32_layer::ToPosixPath(windowsPath, &posix) ? posix : "<none>";
+}
+
+TEST_F(LayerTest, WindowsPathsNamePosixPlaces) {
+  const std::string d = root_.string();
+  const struct {
+    const char* windows;
+    std::string posix;
+  } cases[] = {
+      {"Z:\\home\\a\\b", "/home/a/b"},
+      {"z:/home//a/./b\\", "/home/a/b"},
+      {"Z:\\..\\etc", "/etc"},
+      {"D:\\", d},
+      {"d:\\Apps\\x.dll", d + "/Apps/x.dll"},
+      {"D:\\Apps\\..\\..\\..\\x", d + "/x"},  // never above the drive's root
+      {"a\\b/c", "a/b/c"},
+      {"D:x", "x"},  // the current folder is on D:
+      {"Z:x", "/x"},
+      {"\\x", d + "/x"},
+      {"Z:\\B\xFCro",
+       "/B\xC3\xBC"
+       "ro"},
+      {"E:\\x", "<none>"},  // unmapped
+      {"\\\\server\\share", "<none>"},
+      {"Z:\\a*.png", "<none>"},
+      {"", "<none>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PosixOf(c.windows), c.posix) << c.windows;
+}
+
+TEST_F(LayerTest, PosixPathsShowAsWindowsPaths) {
+  const std::string d = root_.string();
+  fs::create_directories(root_ / "Apps" / "x");
+  setenv("WIN32_LAYER_DRIVE_E", (d + "/Apps/").c_str(), 1);
+  std::string sibling = "Z:" + d + "x\\y";
+  std::replace(sibling.begin(), sibling.end(), '/', '\\');
+  const struct {
+    std::string posix;
+    std::string windows;
+  } cases[] = {
+      {"/", "Z:\\"},
+      {"/home/a/b", "Z:\\home\\a\\b"},
+      {d, "D:\\"},
+      {d + "/cur", "D:\\cur"},
+      {d + "x/y", sibling},  // a longer name beside D:'s folder is not on D:
+      {d + "/Apps/x", "E:\\x"},  // the most specific drive
+      {"/B\xC3\xBCro", "Z:\\B\xFCro"},
+      {"/\xE6\x97\xA5", "Z:\\?"},
+      {"a/b", "a\\b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win32_layer::ToWindowsPath(c.posix), c.windows) << c.posix;
+  }
+}
+
+TEST_F(LayerTest, ModuleFileNameIsTheHostAsWindowsNamesIt) {
+  fs::path exe = fs::read_symlink("/proc/self/exe");
+  std::string expected = "Z:" + exe.string() + ".exe";
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  char buffer[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, MAX_PATH), expected.size());
+  EXPECT_STREQ(buffer, expected.c_str());
+
+  setenv("WIN32_LAYER_DRIVE_D", exe.parent_path().c_str(), 1);
+  GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  EXPECT_EQ(buffer, "D:\\" + exe.filename().string() + ".exe");
+
+  setenv("WIN32_LAYER_MODULE_PATH", "D:\\Apps\\Caster\\caster.exe", 1);
+  GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  EXPECT_STREQ(buffer, "D:\\Apps\\Caster\\caster.exe");
+}
+
+TEST_F(LayerTest, ModuleFileNameTruncatesToTheBuffer) {
+  setenv("WIN32_LAYER_MODULE_PATH", "D:\\Apps\\caster.exe", 1);  // 18
+  const struct {
+    DWORD size;
+    DWORD result;
+    const char* text;
+  } cases[] = {{5, 5, "D:\\A"},
+               {18, 18, "D:\\Apps\\caster.ex"},
+               {19, 18, "D:\\Apps\\caster.exe"}};
+  for (const auto& c : cases) {
+    char buffer[32];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, c.size), c.result);
+    EXPECT_STREQ(buffer, c.text);
+  }
+}
+
+TEST_F(LayerTest, CurrentDirectoryShowsItsDrive) {
+  char buffer[MAX_PATH];
+  EXPECT_EQ(GetCurrentDirectoryA(MAX_PATH, buffer), 6u);
+  EXPECT_STREQ(buffer, "D:\\cur");
+  fs::current_path(root_);
+  EXPECT_EQ(GetCurrentDirectoryA(MAX_PATH, buffer), 3u);
+  EXPECT_STREQ(buffer, "D:\\");
+  // getcwd names real folders; a drive mapped through a link still counts.
+  fs::create_directory_symlink(root_ / "cur", root_ / "alias");
+  setenv("WIN32_LAYER_DRIVE_F", (root_ / "alias").c_str(), 1);
+  fs::current_path(root_ / "cur");
+  GetCurrentDirectoryA(MAX_PATH, buffer);
+  EXPECT_STREQ(buffer, "F:\\");
+  unsetenv("WIN32_LAYER_DRIVE_F");
+  fs::current_path(root_);
+  unsetenv("WIN32_LAYER_DRIVE_D");
+  std::string expected = "Z:" + Canonical(root_);
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  GetCurrentDirectoryA(MAX_PATH, buffer);
+  EXPECT_EQ(buffer, expected);
+}
+
+TEST_F(LayerTest, CurrentDirectoryTooSmallGivesTheSizeNeeded) {
+  char buffer[8] = "xxxxxxx";
+  EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), 7u);
+  EXPECT_EQ(GetCurrentDirectoryA(6, buffer), 7u);
+  EXPECT_STREQ(buffer, "xxxxxxx");
+  EXPECT_EQ(GetCurrentDirectoryA(7, buffer), 6u);
+  EXPECT_STREQ(buffer, "D:\\cur");
+}
+
+// Copies of the fixture library, which names the file it was loaded from.
+class LibraryTest : public LayerTest {
+ protected:
+  static std::string Fixture() {
+    return fs::read_symlink("/proc/self/exe").parent_path() /
+           "win32_fixture.dll";
+  }
+  void Place(const fs::path& folder, const std::string& name) {
+    fs::create_directories(folder);
+    fs::copy_file(Fixture(), folder / name);
+  }
+  // The file that a module came from, or "" for no module.
+  static std::string Origin(HMODULE module) {
+    if (module == nullptr) return "";
+    // Through void (*)(), the type that casts to any other without a warning.
+    auto origin =
+        reinterpret_cast<const char* (*)()>(reinterpret_cast<void (*)()>(
+            GetProcAddress(module, "Win32FixtureOrigin")));
+    return origin != nullptr ? Canonical(origin()) : "?";
+  }
+};
+
+TEST_F(LibraryTest, BareNameSearchesHostFolderThenCurrentFolder) {
+  Place(root_ / "cur", "probe_cwd.dll");
+  Place(root_ / "cur", "win32_fixture.dll");
+  EXPECT_EQ(Origin(LoadLibraryA("probe_cwd.dll")),
+            Canonical(root_ / "cur/probe_cwd.dll"));
+  EXPECT_EQ(Origin(LoadLibraryA("probe_cwd")),  // .dll is implied
+            Canonical(root_ / "cur/probe_cwd.dll"));
+  EXPECT_EQ(Origin(LoadLibraryA("win32_fixture.dll")), Canonical(Fixture()));
+  EXPECT_EQ(LoadLibraryA("probe_missing.dll"), nullptr);
+  // Once loaded, the name is that library, wherever the search would go.
+  Place(root_ / "other", "probe_cwd.dll");
+  fs::current_path(root_ / "other");
+  EXPECT_EQ(Origin(LoadLibraryA("PROBE_CWD.DLL")),
+            Canonical(root_ / "cur/probe_cwd.dll"));
+}
+
+TEST_F(LibraryTest, DllDirectoryReplacesTheCurrentFolder) {
+  Place(root_ / "cur", "probe_a.dll");
+  Place(root_ / "cur", "probe_b.dll");
+  Place(root_ / "lib", "probe_a.dll");
+  Place(root_ / "lib", "win32_fixture.dll");
+  EXPECT_TRUE(SetDllDirectoryA("D:\\lib"));
+  EXPECT_EQ(Origin(LoadLibraryA("probe_a.dll")),
+            Canonical(root_ / "lib/probe_a.dll"));
+  EXPECT_EQ(LoadLibraryA("probe_b.dll"), nullptr);
+  EXPECT_EQ(Origin(LoadLibraryA("win32_fixture.dll")), Canonical(Fixture()));
+  SetDllDirectoryA("");
+  EXPECT_EQ(Origin(LoadLibraryA("probe_b.dll")),
+            Canonical(root_ / "cur/probe_b.dll"));
+}
+
+TEST_F(LibraryTest, PathNamesLoadThatFileOnly) {
+  Place(root_ / "lib", "p1.dll");
+  Write(root_ / "lib/text.dll", "not a library");
+  std::string zPath = "Z:" + (root_ / "lib/p1.dll").string();
+  const struct {
+    std::string name;
+    bool loads;
+  } cases[] = {{"D:\\lib\\p1.dll", true},  {zPath, true},
+               {"..\\lib\\p1", true},      {"D:\\p1.dll", false},
+               {"E:\\lib\\p1.dll", false}, {"D:\\lib\\text.dll", false}};
+  for (const auto& c : cases) {
+    std::string expected = c.loads ? Canonical(root_ / "lib/p1.dll") : "";
+    EXPECT_EQ(Origin(LoadLibraryA(c.name.c_str())), expected) << c.name;
+  }
+  // A loaded library answers to its bare name; a path still loads its file.
+  EXPECT_EQ(Origin(LoadLibraryA("p1")), Canonical(root_ / "lib/p1.dll"));
+  Place(root_ / "deep/lib", "p1.dll");
+  fs::create_directories(root_ / "deep/cur");
+  fs::current_path(root_ / "deep/cur");
+  EXPECT_EQ(Origin(LoadLibraryA("..\\lib\\p1.dll")),
+            Canonical(root_ / "deep/lib/p1.dll"));
+  HMODULE module = LoadLibraryA("D:\\lib\\p1.dll");
+  EXPECT_EQ(GetProcAddress(module, "NoSuchEntry"), nullptr);
+  EXPECT_EQ(GetProcAddress(nullptr, "Win32FixtureOrigin"), nullptr);
+}
+
+// A folder of icons as the bridge leaves them, under D:\icons.
+class FindTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    fs::create_directories(root_ / "icons/sub");
+    for (const char* name :
+         {"11.png", "12.png", "13.png", "2.PNG", "readme", "B\xC3\xBCro.txt",
+          "\xE6\x97\xA5.txt", "a\\b.png"}) {
+      Write(root_ / "icons" / name, name);
+    }
+    fs::current_path(root_ / "icons");
+  }
+  // The names that a whole search returns, or the errno of a failed start.
+  static std::vector<std::string> Names(const char* pattern) {
+    _finddata_t data;
+    errno = 0;
+    intptr_t handle = _findfirst(pattern, &data);
+    if (handle == -1) return {"errno " + std::to_string(errno)};
+    std::vector<std::string> names;
+    do {
+      names.push_back(data.name);
+    } while (_findnext(handle, &data) == 0);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_findclose(handle), 0);
+    return names;
+  }
+};
+
+TEST_F(FindTest, PatternsMatchAsOnWindows) {
+  using List = std::vector<std::string>;
+  const List all = {".",      "..",    "11.png", "12.png",
+                    "13.png", "2.PNG", "?.txt",  "B\xFCro.txt",
+                    "readme", "sub"};  // never the name holding a '\'
+  const List ones = {"11.png", "12.png", "13.png"};
+  const List none = {"errno " + std::to_string(ENOENT)};
+  const struct {
+    const char* pattern;
+    List names;
+  } cases[] = {
+      {"D:\\icons\\1*.png", ones},
+      {"D:/icons/1?.png", ones},
+      {"..\\icons\\1*.PNG", ones},  // a relative folder, any case
+      {"1*.png", ones},
+      {"*.png", {"11.png", "12.png", "13.png", "2.PNG"}},
+      {"?.png", {"2.PNG"}},
+      {"*", all},
+      {"*.*", all},
+      {"read*.*", {"readme"}},
+      {"b\xDCRO.*", {"B\xFCro.txt"}},
+      {"*.bmp", none},
+      {"D:\\none\\*", none},
+      {"E:\\icons\\*", none},
+      {"D:\\icons\\", none},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Names(c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(FindTest, EntriesCarryAttributesAndSizes) {
+  _finddata_t data;
+  intptr_t handle = _findfirst("D:\\icons\\s*", &data);
+  ASSERT_NE(handle, -1);
+  EXPECT_EQ(data.attrib, 0x10u);
+  EXPECT_EQ(data.size, 0u);
+  _findclose(handle);
+  handle = _findfirst("D:\\icons\\readme", &data);
+  ASSERT_NE(handle, -1);
+  EXPECT_EQ(data.attrib, 0x20u);
+  EXPECT_EQ(data.size, 6u);
+  EXPECT_EQ(_findnext(handle, &data), -1);
+  EXPECT_EQ(_findclose(handle), 0);
+  EXPECT_EQ(_findclose(handle), -1);
+  EXPECT_EQ(_findnext(handle, &data), -1);
+}
+
+TEST_F(FindTest, SearchesFromSeveralThreadsStayApart) {
+  std::vector<std::future<bool>> runs;
+  for (int t = 0; t < 4; ++t) {
+    runs.push_back(std::async(std::launch::async, [] {
+      bool same = true;
+      for (int i = 0; i < 200; ++i) {
+        same =
+            same && Names("D:\\icons\\1*.png") ==
+                        std::vector<std::string>{"11.png", "12.png", "13.png"};
+      }
+      return same;
+    }));
+  }
+  for (auto& run : runs) EXPECT_TRUE(run.get());
+}
+
+TEST_F(LayerTest, DeleteFileRemovesFilesOnly) {
+  Write(root_ / "a.png", "x");
+  Write(root_ / "cur/b.png", "x");
+  fs::create_directory(root_ / "icons");
+  EXPECT_TRUE(DeleteFileA("D:\\a.png"));
+  EXPECT_FALSE(fs::exists(root_ / "a.png"));
+  EXPECT_FALSE(DeleteFileA("D:\\a.png"));
+  EXPECT_FALSE(DeleteFileA("D:\\*.png"));
+  EXPECT_FALSE(DeleteFileA("D:\\icons"));
+  EXPECT_TRUE(fs::is_directory(root_ / "icons"));
+  EXPECT_TRUE(DeleteFileA("b.png"));
+  EXPECT_FALSE(fs::exists(root_ / "cur/b.png"));
+}
+
+TEST_F(LayerTest, FsopenOpensByWindowsPath) {
+  FILE* file = _fsopen("D:\\B\xFCro.png", "wb", _SH_DENYNO);
+  ASSERT_NE(file, nullptr);
+  std::fputs("\x89PNG", file);
+  std::fclose(file);
+  std::ifstream in(root_ / "B\xC3\xBCro.png", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\x89PNG");
+  errno = 0;
+  EXPECT_EQ(_fsopen("E:\\x.png", "wb", _SH_DENYNO), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+}  // namespace
