@@ -29,6 +29,7 @@ test('initQXSdk under a node host writes its lines and hands the manager its cal
     report('count', addon.getScreenCount());
     done();`);
   assertOk(r);
+  assert.strictEqual(r.stdout, `${r.lines.join('\n')}\n`);
   assert.strictEqual(r.lines.length, 5, r.stdout);
   assert.deepStrictEqual(r.lines.slice(0, 2), [
     'set transform mode is 4294967295',
@@ -267,6 +268,36 @@ test('destroyControlManager destroys once; handle-less entry points keep working
     ['ZarvikCreateControlManagerIntf', r.callsTo('ZarvikCreateControlManagerIntf')[0].args],
     ['ZarvikStopMirror', [2]],
   ]);
+});
+
+// After destroyControlManager every method whose entry point takes the
+// handle is without SDK: [call, value], no call into the library, no line.
+const NO_MANAGER = [
+  [`startZarvikSession('10.0.0.2', 8190, 'pw', 1, ${noop}, () => report('login', 1), ${noop})`, 'undefined'],
+  ['stopZarvikSession()', -1], ['setMirrorMode(1)', -1], ['getScreenCount()', 0], ['setScreen(1)', 'undefined'],
+  ['getAudioDeviceCount()', 0], ['getAudioDeviceName(0)', ''], ['selectAudioDevice(1)', 'undefined'],
+  ['setTransformMode(1)', 'undefined'], ['findConfigurationData(1)', -1], ['requestFullscreen()', -1],
+  ['exitFullscreen()', -1], [`startServerDetecting(${noop})`, -1], ['stopServerDetecting()', -1],
+  [`probe('10.0.0.2', ${noop})`, -1], ['setSignallingTransferProtocalParams(3, 5, 7)', -1],
+  ['startHeartbeatMechanism()', -1], ['stopHeartbeatMechanism()', -1],
+  ['customVideoEncodeProperty(2, 4000, 50)', -1],
+];
+
+test('without a control manager the handle-taking methods return their values and call nothing', async () => {
+  const r = await runWinScenario(`
+    addon.initQXSdk(1, 'logs', ${noop});
+    addon.destroyControlManager();
+    sdk.clearCalls();
+    require('fs').writeSync(1, '#\\n');
+    const values = [${NO_MANAGER.map(([call]) => `addon.${call}`).join(', ')}];
+    report('values', values.map((v) => (v === undefined ? 'undefined' : v)));
+    await sleep(30);
+    done();`);
+  assertOk(r);
+  assert.deepStrictEqual(r.value('values'), NO_MANAGER.map(([, v]) => v));
+  assert.deepStrictEqual(r.calls, []);
+  assert.deepStrictEqual(r.lines.slice(r.lines.indexOf('#') + 1), []);
+  assert.deepStrictEqual(r.values('login'), []);
 });
 
 test('a manager destroyed and then not re-created leaves no library at all', async () => {
