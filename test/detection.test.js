@@ -109,6 +109,7 @@ test('receivers reported before the loop turns give one call with the latest', a
 test('startServerDetecting registers before the SDK test; later searches move receivers to their callback', async () => {
   const r = await runWinScenario(`
     sdk.setAutoReports(false);
+    sdk.setDelay('ZarvikStartServerDetecting', 300);  // searches overlap
     report('before', addon.startServerDetecting((o) => report('f', o.name)));
     addon.initQXSdk(1, 'logs', ${noop});
     sdk.fire('OnServerFound', { ip: '10.0.0.1', name: 'one' }); sdk.waitFires();
@@ -129,6 +130,8 @@ test('startServerDetecting registers before the SDK test; later searches move re
   // One worker per search with the SDK, none before it.
   assert.deepStrictEqual(r.callsTo('ZarvikStartServerDetecting').map((c) => [c.args, c.mainThread]),
     [[[1], false], [[1], false]]);
+  const threads = r.callsTo('ZarvikStartServerDetecting').map((c) => c.thread);
+  assert.notStrictEqual(threads[0], threads[1]);
   assert.deepStrictEqual(r.callsTo('ZarvikStopServerDetecting').map((c) => [c.args, c.mainThread]), [[[1], true]]);
 });
 
