@@ -50,7 +50,7 @@ export function getAudioDeviceName(index: number): string;
 export function selectAudioDevice(index: number): void;
 export function setTransformMode(transMode: number): void;
 export function destroyControlManager(): void;
-export function setLogPosition(position: number, text: string): void;
+export function setLogPosition(value: number, text: string): void;
 export function findConfigurationData(value: number): number;
 /** Does nothing. */
 export function getMirrorConfigurationData(): void;

@@ -1,5 +1,6 @@
 // index.d.ts: a usage file compiles against it with tsc --noEmit, and it
-// declares the addon's 59 methods, their result kinds and the payloads.
+// declares the addon's 59 methods, their result kinds and the payloads; the
+// README's method reference documents the same methods and results.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -24,7 +25,10 @@ function declarations() {
   const functions = [];
   const interfaces = {};
   for (const s of source.statements) {
-    if (ts.isFunctionDeclaration(s)) functions.push([s.name.text, s.type.getText(source)]);
+    if (ts.isFunctionDeclaration(s)) {
+      functions.push([s.name.text, s.type.getText(source),
+        s.parameters.map((p) => p.name.getText(source))]);
+    }
     if (ts.isInterfaceDeclaration(s)) interfaces[s.name.text] = s.members.map((m) => m.name.getText(source));
   }
   return { functions, interfaces };
@@ -64,4 +68,20 @@ test('each declared result matches what the addon returns', { skip }, async () =
   } finally {
     fs.rmSync(cwd, { recursive: true, force: true });
   }
+});
+
+test('the README documents each method with the arguments and result of index.d.ts', { skip }, () => {
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  const reference = readme.slice(readme.indexOf('## Method reference'), readme.indexOf('## Events'));
+  const RESULT = { void: 'none', number: 'Int32', string: 'String', WindowListObject: 'Object' };
+  const documented = [];
+  for (const row of reference.split('\n').filter((l) => l.startsWith('| `'))) {
+    const [names, result] = row.split(' | ');
+    for (const [, name, args] of names.matchAll(/`(\w+)\(([^)]*)\)`/g)) {
+      documented.push([name, result, args ? args.split(', ') : []]);
+    }
+  }
+  const declared = declarations().functions.map(([name, type, params]) => [name, RESULT[type], params]);
+  const byName = (a, b) => a[0].localeCompare(b[0]);
+  assert.deepStrictEqual(documented.sort(byName), declared.sort(byName));
 });
