@@ -17,7 +17,7 @@ const RECEIVERS = [
 // The play for the stand-in sender library at dll, or null when there is no
 // stand-in to steer (a real SDK, or the macOS bridge).
 function openReceiver(dll) {
-  if (!dll || !fs.existsSync(CONTROL)) return null;
+  if (!dll || !fs.existsSync(dll) || !fs.existsSync(CONTROL)) return null;
   const sdk = require(CONTROL).open(dll);
   // The stand-in's own search reports its receivers back to back, which
   // reach JavaScript as one call with the latest; they are reported one by
