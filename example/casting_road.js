@@ -17,8 +17,9 @@ const OUT = (() => {
 })();
 const out = (kind, text) => fs.writeSync(OUT, `${kind.padEnd(9)}${text}\n`);
 
-const mac = process.argv.includes('--mac');
-if (mac) process.env.ZARVIK_ADDON_BRIDGE = 'mac';
+const mac = process.argv.includes('--mac') || process.platform === 'darwin';
+// The loader's choice on Linux; whatever the caller's environment says.
+process.env.ZARVIK_ADDON_BRIDGE = mac ? 'mac' : 'win';
 let addon;
 try {
   addon = require('..');
@@ -28,7 +29,7 @@ try {
 }
 
 const work = process.cwd();
-const windowsBridge = !mac && process.platform !== 'darwin';
+const windowsBridge = !mac;
 const overWin32Layer = windowsBridge && process.platform === 'linux';
 // Folders as the SDK sees them: under the Win32 layer the POSIX root is Z:.
 const sdkPath = (p) => (overWin32Layer ? `Z:${p.replace(/\//g, '\\')}` : p);

@@ -10,7 +10,7 @@ const { spawn, spawnSync } = require('child_process');
 const { CONTROL } = require('./receiver');
 
 const root = path.join(__dirname, '..');
-const mac = process.argv.includes('--mac');
+const mac = process.argv.includes('--mac') || process.platform === 'darwin';
 const overWin32Layer = !mac && process.platform === 'linux';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvik-example-'));
@@ -38,7 +38,7 @@ function placeStandIn() {
 }
 
 if (overWin32Layer) placeStandIn();
-console.log(`casting road on the ${mac || process.platform === 'darwin' ? 'macOS' : 'Windows'} ` +
+console.log(`casting road on the ${mac ? 'macOS' : 'Windows'} ` +
   `bridge; work folder ${work}`);
 const child = spawn(process.execPath,
   [path.join(__dirname, 'casting_road.js'), ...(mac ? ['--mac'] : [])],
