@@ -1,0 +1,52 @@
+// npm run example [-- --mac]: the casting road from initQXSdk to
+// stopZarvikSession against the stand-ins, one line per step and per event.
+// The addon's own diagnostic lines (and the frameworks' system-log lines on
+// stderr) go to sdk.log in the work folder.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn, spawnSync } = require('child_process');
+const { CONTROL } = require('./receiver');
+
+const root = path.join(__dirname, '..');
+const mac = process.argv.includes('--mac') || process.platform === 'darwin';
+const overWin32Layer = !mac && process.platform === 'linux';
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvik-example-'));
+const logFile = path.join(work, 'sdk.log');
+const log = fs.openSync(logFile, 'w');
+
+// Under the Win32 layer node is a node.exe host: the SDK folder lies below
+// the current directory, the work folder.
+function placeStandIn() {
+  const standIn = path.join(root, 'build', 'Release', 'zarvik_sender_wrapper.dll');
+  if (!fs.existsSync(standIn)) return;  // the loader says what to build
+  const folder = path.join(work, 'QXSDK', 'windows', 'lib_32');
+  fs.mkdirSync(folder, { recursive: true });
+  fs.copyFileSync(standIn, path.join(folder, 'zarvik_sender_wrapper.dll'));
+  if (!fs.existsSync(CONTROL)) {
+    // The stand-in's control lives with the test natives; built once.
+    console.log('building the stand-in\'s control (test/build), output in sdk.log');
+    const r = spawnSync(process.execPath, [path.join(root, 'scripts', 'build.js'), '--tests'],
+      { cwd: root, stdio: ['ignore', log, log] });
+    if (r.status !== 0) {
+      console.log(`the build failed; see ${logFile}`);
+      process.exit(1);
+    }
+  }
+}
+
+if (overWin32Layer) placeStandIn();
+console.log(`casting road on the ${mac ? 'macOS' : 'Windows'} ` +
+  `bridge; work folder ${work}`);
+const child = spawn(process.execPath,
+  [path.join(__dirname, 'casting_road.js'), ...(mac ? ['--mac'] : [])],
+  { cwd: work, stdio: ['ignore', log, log, 'pipe'] });
+child.stdio[3].pipe(process.stdout);
+child.on('close', (code, signal) => {
+  fs.closeSync(log);
+  console.log(`icon files in ${path.join(work, 'icons')}, the SDK's own lines in ${logFile}`);
+  if (code !== 0) console.log(`the road ended with ${signal || `exit code ${code}`}`);
+  process.exitCode = code === 0 ? 0 : 1;
+});
