@@ -89,7 +89,6 @@ async function runCases(initFirst) {
     if (/^#\d+$/.test(line)) current = Number(line.slice(1));
     else (byCase[current] = byCase[current] || []).push(line);
   }
-  fs.rmSync(r.cwd, { recursive: true, force: true });
   return { r, byCase };
 }
 

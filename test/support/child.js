@@ -47,9 +47,11 @@ function makeTempDir(prefix = 'zarvik-') {
 }
 
 // script: the body of an async function; it should end with done().
-// options: cwd (default: a new temp folder), env, timeoutMs, args.
+// options: cwd (default: a new temp folder, removed when the run ends), env,
+// timeoutMs, args.
 function runNode(script, options = {}) {
   const cwd = options.cwd || makeTempDir();
+  const ownFolder = !options.cwd;
   const file = path.join(cwd, `scenario-${process.pid}-${Date.now()}.js`);
   fs.writeFileSync(file, `${PRELUDE}${options.prelude || ''}\n(async () => {\n${script}\n})().catch((e) => { report('$error', String(e && e.stack || e)); process.exit(97); });\n`);
   return new Promise((resolve) => {
@@ -71,7 +73,7 @@ function runNode(script, options = {}) {
     }, options.timeoutMs || 20000);
     child.on('close', (exitCode, signal) => {
       clearTimeout(timer);
-      fs.rmSync(file, { force: true });
+      fs.rmSync(ownFolder ? cwd : file, { recursive: true, force: true });
       const stdout = Buffer.concat(out).toString('utf8');
       const reports = Buffer.concat(rep).toString('utf8').split('\n').filter(Boolean).map(decode);
       const byName = {};
