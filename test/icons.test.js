@@ -104,12 +104,20 @@ test('icon writers naming one file never mix their bytes', async () => {
       sdk.fire('OnWindowList', { windows: [{ id, title: 'B', icon: b }] });
     }
     sdk.waitFires();
-    await sleep(1500);  // the detached writers
-    const files = [];
-    for (let id = 1; id <= 40; ++id) {
-      const bytes = fs.readFileSync('same_' + id + '.png');
-      files.push({ size: bytes.length, first: bytes[0], uniform: bytes.every((x) => x === bytes[0]) });
+    // The writers are detached: wait until every file is whole, or give up
+    // and report what is there.
+    const whole = { 0x61: 307200, 0x62: 300000 };
+    let files = [];
+    for (let round = 0; round < 100; ++round) {
+      await sleep(50);
+      files = [];
+      for (let id = 1; id <= 40; ++id) {
+        const bytes = fs.readFileSync('same_' + id + '.png');
+        files.push({ size: bytes.length, first: bytes[0], uniform: bytes.every((x) => x === bytes[0]) });
+      }
+      if (files.every((f) => f.uniform && f.size === whole[f.first])) break;
     }
+    await sleep(100);  // lets the last writers' lines out
     report('files', files);
     report('seen', seen);
     done();`, { timeoutMs: 30000 });

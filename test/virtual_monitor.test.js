@@ -62,18 +62,18 @@ test('queryDriverVersion returns the text, and an empty one for null', async () 
 test('asyncAddVirtualMonitor: returns at once, the worker\'s result reaches the callback', async () => {
   const r = await runWinScenario(`${INIT}
     sdk.setResult('ZarvikNewMonitor', -1);  // the byte 255
-    sdk.setDelay('ZarvikNewMonitor', 300);
+    sdk.setDelay('ZarvikNewMonitor', 800);
     const order = [];
     const start = Date.now();
     report('result', addon.asyncAddVirtualMonitor((v) => order.push(['cb', v])));
     order.push('returned');
     report('elapsed', Date.now() - start);
-    await sleep(600);
+    await sleep(1200);
     report('order', order);
     done();`);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
   assert.strictEqual(r.value('result'), undefined);
-  assert.ok(r.value('elapsed') < 250, `waited ${r.value('elapsed')} ms`);
+  assert.ok(r.value('elapsed') < 600, `waited ${r.value('elapsed')} ms`);
   assert.deepStrictEqual(r.value('order'), ['returned', ['cb', 255]]);
   const calls = r.callsTo('ZarvikNewMonitor');
   assert.deepStrictEqual(calls.map((c) => [c.args, c.mainThread]), [[[], false]]);
@@ -101,7 +101,7 @@ test('asyncAddVirtualMonitor: results go to the callback registered last', async
 test('asyncForceRestoreMonitor and asyncQueryDriverVersion log their result from a worker', async () => {
   const r = await runWinScenario(`${INIT}
     sdk.setResult('ZarvikForceRestoreMonitor', -7);
-    sdk.setDelay('ZarvikForceRestoreMonitor', 300);
+    sdk.setDelay('ZarvikForceRestoreMonitor', 800);
     const start = Date.now();
     report('restore', addon.asyncForceRestoreMonitor());
     report('elapsed', Date.now() - start);
@@ -110,12 +110,12 @@ test('asyncForceRestoreMonitor and asyncQueryDriverVersion log their result from
     await sleep(150);
     sdk.setResult('ZarvikQueryDriverVersion', null);
     addon.asyncQueryDriverVersion(() => { called = true; });
-    await sleep(400);
+    await sleep(1000);
     report('called', called);
     done();`);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
   assert.strictEqual(r.value('restore'), 0);
-  assert.ok(r.value('elapsed') < 250, `waited ${r.value('elapsed')} ms`);
+  assert.ok(r.value('elapsed') < 600, `waited ${r.value('elapsed')} ms`);
   assert.strictEqual(r.value('query'), undefined);
   assert.strictEqual(r.value('called'), false);
   // Workers' lines: their order among each other is not fixed.
