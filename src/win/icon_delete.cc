@@ -12,11 +12,15 @@ int32_t DeleteMatchingFiles(const char* pattern) {
   std::unique_ptr<char[]> converted = Utf8ToAnsi(pattern);
   std::string text = converted.get();
   // The logged folder ends at the last backslash; the search also takes
-  // '/', so deletions use the folder the search really ran in.
+  // '/' and a bare drive ("C:1*.png"), so deletions use the folder the
+  // search really ran in.
   size_t backslash = text.rfind('\\');
   std::string logged =
       backslash == std::string::npos ? "" : text.substr(0, backslash + 1);
   size_t separator = text.find_last_of("\\/");
+  if (separator == std::string::npos && text.size() >= 2 && text[1] == ':') {
+    separator = 1;
+  }
   std::string folder =
       separator == std::string::npos ? "" : text.substr(0, separator + 1);
   WriteLine("delete dir " + logged);
