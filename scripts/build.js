@@ -46,11 +46,32 @@ if (!nodeGyp) {
   process.exit(1);
 }
 const dir = tests ? path.join(root, 'test') : root;
-const configured = fs.existsSync(path.join(dir, 'build', 'Makefile')) ||
-  fs.existsSync(path.join(dir, 'build', 'config.gypi'));
+const stamp = path.join(dir, 'build', 'configured-for.json');
+
+// binding.gyp lists sources by globbing folders when it is configured, so a
+// configuration is stale once a gyp file or a source folder's listing changes.
+function configurationInputs() {
+  const listing = (folder) => {
+    const full = path.join(root, folder);
+    if (!fs.existsSync(full)) return [];
+    return fs.readdirSync(full, { withFileTypes: true }).flatMap((e) => {
+      const rel = `${folder}/${e.name}`;
+      if (e.isDirectory()) return e.name === 'build' || e.name === 'node_modules' ? [] : listing(rel);
+      return /\.(gyp|gypi)$/.test(e.name) ? [`${rel}@${fs.statSync(path.join(root, rel)).mtimeMs}`] : [rel];
+    });
+  };
+  return JSON.stringify(['binding.gyp', 'scripts', 'src', 'platform', 'test/native', 'test/binding.gyp']
+    .flatMap((f) => (fs.existsSync(path.join(root, f)) && fs.statSync(path.join(root, f)).isFile()
+      ? [`${f}@${fs.statSync(path.join(root, f)).mtimeMs}`] : listing(f))));
+}
+
+const inputs = configurationInputs();
+const configured = (fs.existsSync(path.join(dir, 'build', 'Makefile')) ||
+  fs.existsSync(path.join(dir, 'build', 'config.gypi'))) && fs.existsSync(stamp) && fs.readFileSync(stamp, 'utf8') === inputs;
 const command = ifNeeded && configured ? ['build'] : ['rebuild'];
 const nodeDir = localNodeDir();
 if (nodeDir && command[0] === 'rebuild') command.push(`--nodedir=${nodeDir}`);
 const r = spawnSync(process.execPath, [nodeGyp, ...command, ...extra],
   { cwd: dir, stdio: 'inherit' });
+if (r.status === 0) fs.writeFileSync(stamp, inputs);
 process.exit(r.status === null ? 1 : r.status);
