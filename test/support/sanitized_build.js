@@ -14,7 +14,7 @@ const list = (dir) => fs.readdirSync(path.join(root, dir))
   .filter((f) => f.endsWith('.cc')).map((f) => path.join(root, dir, f));
 
 const FLAGS = {
-  thread: ['-fsanitize=thread'],
+  thread: ['-fsanitize=thread', '-Wno-tsan'],  // fences are fine: TSan just cannot model them
   address: ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined'],
 };
 const RUNTIME = { thread: 'libtsan.so', address: 'libasan.so' };
