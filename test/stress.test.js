@@ -1,6 +1,7 @@
 // SDK threads posting as fast as they can while JavaScript registers again
-// and again: no data race in our code under ThreadSanitizer, no torn
-// payload, and no memory growth while millions of posts merge.
+// and again, also from inside deliveries: no torn payload, no report of
+// ThreadSanitizer or AddressSanitizer from our code, and no memory growth
+// while millions of posts merge.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -13,7 +14,10 @@ const { sanitizedBuild } = require('./support/sanitized_build');
 
 const skip = !fs.existsSync(paths.ADDON) || !fs.existsSync(paths.CONTROL);
 const TSAN_RUNTIME = '/usr/lib/x86_64-linux-gnu/libtsan.so.2';
-const haveTsan = fs.existsSync(TSAN_RUNTIME) && spawnSync('g++', ['--version']).status === 0;
+const haveGxx = spawnSync('g++', ['--version']).status === 0;
+const haveTsan = haveGxx && fs.existsSync(TSAN_RUNTIME);
+const haveAsan = haveGxx &&
+  fs.existsSync(spawnSync('g++', ['-print-file-name=libasan.so'], { encoding: 'utf8' }).stdout.trim());
 
 // Two payloads posted at once to the reverse context: a delivery must show
 // one of them whole.
@@ -31,9 +35,14 @@ const STRESS = (ms) => `
   };
   const reverse = rec('reverse', (o) => whole.includes(
     [o.receiverIp1, o.receiverIp2, o.targetName, o.targetPinCode].join('|')));
+  // This one registers its successor from inside its own call.
+  const lost = (v) => {
+    addon.detectSessionHeartBeatLost(lost);
+    rec('lost', (x) => x === 5)(v);
+  };
   const register = () => {
     addon.initQXSdk(0, 'logs', reverse);
-    addon.detectSessionHeartBeatLost(rec('lost', (v) => v === 5));
+    addon.detectSessionHeartBeatLost(lost);
     addon.detectSessionHeartbeatRecovered(rec('recovered', (v) => v === 1));
     addon.startListenScreenLockEvent(rec('lock', (v) => v === true));
     addon.startZarvikSession('10.0.0.2', 8190, 'pw', 0, rec('end', (v) => v === -3),
@@ -73,6 +82,21 @@ function checkDeliveries(r) {
 
 test('concurrent posts and registrations: no torn payload', { skip }, async () => {
   const r = await runWinScenario(STRESS(1500), { timeoutMs: 60000 });
+  assert.strictEqual(r.signal, null, r.stderr);
+  assert.strictEqual(r.exitCode, 0, `${r.stderr}${r.error || ''}`);
+  checkDeliveries(r);
+});
+
+test('concurrent posts and registrations: no AddressSanitizer report', { skip: skip || !haveAsan, timeout: 120000 }, async () => {
+  const build = await sanitizedBuild('address');
+  const r = await runWinScenario(STRESS(1500), {
+    addon: build.addon,
+    variant: build.sender,
+    timeoutMs: 90000,
+    // node itself keeps memory until exit by design.
+    env: { LD_PRELOAD: build.runtime, ASAN_OPTIONS: 'detect_leaks=0' },
+  });
+  assert.doesNotMatch(r.stderr, /ERROR: AddressSanitizer|runtime error:/);
   assert.strictEqual(r.signal, null, r.stderr);
   assert.strictEqual(r.exitCode, 0, `${r.stderr}${r.error || ''}`);
   checkDeliveries(r);
