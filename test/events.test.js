@@ -1,10 +1,12 @@
 // SDK events reach the JavaScript callbacks: payloads and lines of each SDK
 // callback, merging of bursts, re-registration, the login result, callbacks
-// that are not functions, and contexts that were never registered.
+// that are not functions or throw, contexts that were never registered, and
+// the armed handle that keeps the host running.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
+const { runNode } = require('./support/child');
 const { runWinScenario, paths } = require('./support/scenario');
 
 const skip = !fs.existsSync(paths.ADDON) || !fs.existsSync(paths.CONTROL);
@@ -222,3 +224,42 @@ test('deliveries of different contexts are independent', { skip }, async () => {
     [[11], [1], [true], [12], [true]]);
   assert.strictEqual(r.values('reverse').length, 1);
 });
+
+test('a callback that throws reaches the host; later posts are delivered as before', { skip }, async () => {
+  const r = await run(`
+    process.removeAllListeners('uncaughtException');
+    process.on('uncaughtException', (e) => report('caught', e.message));
+    addon.detectSessionHeartBeatLost((v) => {
+      report('first', v);
+      addon.detectSessionHeartBeatLost(rec('second'));
+      throw new Error('boom ' + v);
+    });
+    addon.startListenScreenLockEvent(() => { throw new Error('lock'); });
+    sdk.fire('OnHeartbeatLost', 1); sdk.fire('OnScreenLock', 1);
+    await settle();
+    sdk.fire('OnHeartbeatLost', 2);`);
+  assert.deepStrictEqual(r.values('first'), [1]);
+  assert.deepStrictEqual(r.values('second'), [2]);
+  assert.deepStrictEqual(r.values('caught').sort(), ['boom 1', 'lock']);
+});
+
+// [registration, keeps the process alive]
+const KEEP_ALIVE = [
+  ['', false],
+  ['addon.getScreenCount()', false],
+  ['addon.detectSessionHeartBeatLost(() => {})', true],
+  ['addon.detectSessionHeartbeatRecovered(undefined)', true],
+];
+
+for (const [register, alive] of KEEP_ALIVE) {
+  test(`${register || 'no registration'}: the process ${alive ? 'stays alive' : 'exits'} when its script ends`, { skip }, async () => {
+    const r = await runNode(`
+      const addon = require(${JSON.stringify(paths.ADDON)});
+      ${register};
+      // Unreferenced: it fires only if something else keeps the loop going.
+      setTimeout(() => { report('alive', true); done(); }, 300).unref();`);
+    fs.rmSync(r.cwd, { recursive: true, force: true });
+    assert.strictEqual(r.exitCode, 0, r.stderr);
+    assert.strictEqual(r.value('alive'), alive ? true : undefined);
+  });
+}
