@@ -116,8 +116,8 @@ test('posts to a context that was never registered are dropped, then and later',
   assert.deepStrictEqual(r.values('lost'), []);
   assert.deepStrictEqual(r.values('end'), []);
   assert.deepStrictEqual(r.values('lock'), []);
-  // The lines are written all the same.
-  assert.deepStrictEqual(eventLines(r), ['onCallEnd err is -3', 'addon screen_lock is callback']);
+  // The lines are written all the same, in the fire threads' order.
+  assert.deepStrictEqual(eventLines(r).sort(), ['addon screen_lock is callback', 'onCallEnd err is -3']);
 });
 
 test('a screen-lock callback registered before initQXSdk receives later reports', { skip }, async () => {

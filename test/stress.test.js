@@ -161,6 +161,7 @@ test('memory stays flat while millions of posts merge', { skip, timeout: 60000 }
   assert.strictEqual(r.exitCode, 0, `${r.stderr}${r.error || ''}`);
   assert.ok(r.value('deliveries') > 0);
   assert.ok(r.value('deliveries') < r.value('posts') / 10, `${r.value('deliveries')} deliveries`);
-  // Eight million posts: even the smallest allocation per post would show.
-  assert.ok(r.value('growth') < 4 * 1024 * 1024, `RSS grew by ${r.value('growth')} bytes`);
+  // Eight million posts: one allocation kept per post would be 256 MB or
+  // more. The margin is for the host's heap and the threads' arenas.
+  assert.ok(r.value('growth') < 32 * 1024 * 1024, `RSS grew by ${r.value('growth')} bytes`);
 });
