@@ -29,7 +29,14 @@ void RegisterEvent(EventContext& ctx, Nan::Callback* callback) {
   }
 }
 
-void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
+void SignalEvent(EventContext& ctx) {
+  // uv_async_send skips the wake-up with a relaxed read when the handle is
+  // still pending; without a full fence that read may pass the value's
+  // store, the delivery about to run reads the old value, and the latest
+  // one never reaches JavaScript.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  uv_async_send(&ctx.async);
+}
 
 void PostEvent(ValueEventContext& ctx, int64_t value) {
   if (!IsArmed(ctx)) return;
@@ -65,9 +72,9 @@ void DeliverInt(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
   int64_t value = ctx.value.load(std::memory_order_relaxed);
-  CallStoredCallback(
-      ctx, Nan::New<v8::Int32>(static_cast<int32_t>(
-               static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+  CallStoredCallback(ctx,
+                     Nan::New<v8::Int32>(static_cast<int32_t>(
+                         static_cast<uint32_t>(static_cast<uint64_t>(value)))));
 }
 
 void DeliverBool(uv_async_t* handle) {
@@ -81,9 +88,9 @@ namespace {
 
 void SetText(v8::Local<v8::Object> object, const char* key,
              const std::string& text) {
-  Nan::Set(object, Nan::New(key).ToLocalChecked(),
-           Nan::New(text.data(), static_cast<int>(text.size()))
-               .ToLocalChecked());
+  Nan::Set(
+      object, Nan::New(key).ToLocalChecked(),
+      Nan::New(text.data(), static_cast<int>(text.size())).ToLocalChecked());
 }
 
 }  // namespace

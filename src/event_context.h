@@ -63,9 +63,11 @@ void DeliverInt(uv_async_t* handle);   // Int32 of the low 32 bits
 void DeliverBool(uv_async_t* handle);  // true when not 0
 void DeliverReverseNotify(uv_async_t* handle);
 
-// For deliveries: the context that owns a handle.
+// For deliveries: the context that owns a handle. The fence pairs with the
+// one in SignalEvent, so the value read afterwards is the latest post's.
 template <class Context>
 Context& ContextOf(uv_async_t* handle) {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   return *static_cast<Context*>(handle->data);
 }
 

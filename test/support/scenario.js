@@ -20,12 +20,12 @@ const text = (hex) => (hex == null ? hex : bytes(hex).toString('utf8'));
 
 // In the script's scope: addon (loaded on first use), sdk, tmp; done()
 // waits for the stand-in's fire threads and reports its log before exiting.
-function prelude(dll, tmp) {
+function prelude(dll, tmp, addonFile = ADDON) {
   const json = JSON.stringify;
   return `
 let __addon;
 Object.defineProperty(global, 'addon', {
-  get: () => (__addon = __addon || require(${json(ADDON)})),
+  get: () => (__addon = __addon || require(${json(addonFile)})),
 });
 const tmp = ${json(tmp)};
 const sdk = ${dll ? `require(${json(CONTROL)}).open(${json(dll)})` : 'null'};
@@ -49,7 +49,8 @@ function standInSource(variant) {
 }
 
 // options: env, timeoutMs, nodeArgs; variant (names the library omits, or a
-// library's path); sdk: false for no SDK folder at all.
+// library's path); sdk: false for no SDK folder at all; addon: another
+// build of the addon (a sanitized one, say).
 async function runWinScenario(script, options = {}) {
   const tmp = makeTempDir('zarvik-win-');
   try {
@@ -66,7 +67,7 @@ async function runWinScenario(script, options = {}) {
       env: options.env,
       timeoutMs: options.timeoutMs,
       nodeArgs: options.nodeArgs,
-      prelude: prelude(dll, tmp),
+      prelude: prelude(dll, tmp, options.addon),
     });
     const calls = result.value('$calls') || [];
     return {
