@@ -47,7 +47,7 @@ for (const dir of includes) {
 
 const args = [
   '-x', 'objective-c++', '-std=c++17', '-fobjc-runtime=gcc', '-fPIC',
-  '-O2', '-Wall', '-Wextra', '-Wno-unused-parameter',
+  '-O2', '-Wall', '-Wextra',
   ...gnustepFlags(),
   '-idirafter', run('gcc', ['-print-file-name=include']),
   ...defines.map((d) => `-D${d}`),

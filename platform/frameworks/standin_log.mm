@@ -39,7 +39,11 @@ std::string Quote(const char* text) {
 
 namespace standin {
 
-std::string Text(NSString* text) { return text == nil ? "null" : Quote([text UTF8String]); }
+std::string Text(NSString* text) {
+  if (text == nil) return "null";
+  const char* utf8 = [text UTF8String];
+  return utf8 ? Quote(utf8) : "null";
+}
 
 std::string Int(long long value) { return std::to_string(value); }
 
