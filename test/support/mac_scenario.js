@@ -11,7 +11,9 @@
 //   r.exitCode, r.signal, r.lines (stdout), r.value('reverse'), r.values(name),
 //   r.messages ([{to, msg, args}], see platform/frameworks/standin_control.h),
 //   r.messagesTo(receiver), r.sent() (one 'to msg args...' text per message),
-//   r.systemLog (NSLog texts, prefix removed), r.stderr, r.error.
+//   r.systemLog (NSLog texts, prefix removed), r.unpooled (GNUstep's own
+//   complaints about an object autoreleased with no pool open: a missing
+//   @autoreleasepool), r.stderr, r.error.
 //
 // In the script's scope, besides report(name, value), sleep(ms) and tmp
 // (the scenario's own temporary folder, its current directory):
@@ -97,6 +99,7 @@ async function runMacScenario(script, options = {}) {
       messagesTo: (to) => messages.filter((m) => m.to === to),
       sent: () => messages.map(brief),
       systemLog,
+      unpooled: systemLog.filter((t) => t.startsWith('autorelease called without pool')),
     };
   } finally {
     fs.rmSync(tmp, { recursive: true, force: true });
