@@ -88,6 +88,15 @@
                   '@executable_path/../Frameworks',
                 ],
               },
+              # So that a built addon finds them by its first run path.
+              'copies': [{
+                'destination': '<(PRODUCT_DIR)/frameworks',
+                'files': [
+                  '<(zarvik_frameworks_dir)/ZarvikMacSDK.framework',
+                  '<(zarvik_frameworks_dir)/QXDravo.framework',
+                  '<(zarvik_frameworks_dir)/QXMouseControlModule.framework',
+                ],
+              }],
             }],
             ['OS=="linux"', {
               # GNUstep Base for Foundation, the stand-in frameworks for the
