@@ -108,9 +108,9 @@ void Fire(const Info& info) {
   FireOptions o;
   if (!ReadFireOptions(info[2], &o)) return;
   const std::string method = Text(info[0]);
-  const double value = Nan::To<double>(info[1]).FromMaybe(0);
-  if (Self(info).StandInFireDravo(method.c_str(), static_cast<long long>(value),
-                                  o.on, o.threads, o.times, o.delegates) != 0) {
+  const int64_t value = Nan::To<int64_t>(info[1]).FromMaybe(0);
+  if (Self(info).StandInFireDravo(method.c_str(), value, o.on, o.threads,
+                                  o.times, o.delegates) != 0) {
     Nan::ThrowTypeError(("fire: no delegate method " + method).c_str());
   }
 }
