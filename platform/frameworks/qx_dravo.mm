@@ -1,5 +1,5 @@
 // Stand-in QXDravo: records every class message, answers the screen-capture
-// question as told, and reports session events to its delegates on request.
+// question as told, and calls its delegates on request.
 #import "QXDravo.h"
 
 #include <atomic>
@@ -12,7 +12,7 @@ using standin::Record;
 
 namespace {
 
-// Never destroyed: report threads read it until the process has ended.
+// Never destroyed: fire threads read it until the process has ended.
 struct Dravo {
   std::mutex mutex;
   std::vector<id> delegates;  // retained, kept for good

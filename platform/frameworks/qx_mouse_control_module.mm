@@ -11,7 +11,7 @@ using standin::Record;
 
 namespace {
 
-// Never destroyed: report threads read it until the process has ended.
+// Never destroyed: fire threads read it until the process has ended.
 struct MouseControl {
   std::mutex mutex;
   std::vector<id> delegates;  // retained, kept for good
@@ -23,7 +23,7 @@ std::vector<id> Delegates(int delegates) {
   return standin::Chosen(mouse.delegates, delegates);
 }
 
-// A text kept for reports that run later, on another thread.
+// A text kept for fires that run later, on another thread.
 NSString* Keep(const char* text) { return text ? [[NSString alloc] initWithUTF8String:text] : nil; }
 
 }  // namespace

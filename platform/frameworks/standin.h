@@ -1,5 +1,5 @@
 // What the three stand-in frameworks share: the message log and the way
-// reports reach the delegates. Lives in libZarvikMacSDK.
+// fires reach the delegates. Lives in libZarvikMacSDK.
 #ifndef ZARVIK_STANDIN_H_
 #define ZARVIK_STANDIN_H_
 
