@@ -34,6 +34,7 @@ for (const when of ['before', 'after']) {
     assert.strictEqual(r.signal, null, r.stderr);
     assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
     assert.deepStrictEqual(r.value('thrown'), []);
+    assert.deepStrictEqual(r.unpooled, []);
   });
 }
 

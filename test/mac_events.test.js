@@ -9,6 +9,8 @@ const { runMacScenario } = require('./support/mac_scenario');
 function assertClean(r) {
   assert.strictEqual(r.signal, null, r.stderr);
   assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
+  // Every entry point that sends messages has its own pool.
+  assert.deepStrictEqual(r.unpooled, []);
 }
 
 // A Logger line of the bridge's source file: numbers not zero-padded.
@@ -58,12 +60,17 @@ test('connection statuses map to end and login codes, with their log lines', asy
 test('statuses reported before the loop turns merge into the latest per callback', async () => {
   const r = await runMacScenario(`${SESSION}
     current = 'first';
-    for (const s of [5, 7]) fw.fire('dravoConnectStatus:', s);
-    fw.waitFires();
+    // One after the other, with the JavaScript thread held meanwhile.
+    for (const s of [5, 7]) {
+      fw.fire('dravoConnectStatus:', s);
+      fw.waitFires();
+    }
     await sleep(50);
     current = 'second';
-    for (const s of [0, 3]) fw.fire('dravoConnectStatus:', s);
-    fw.waitFires();
+    for (const s of [0, 3]) {
+      fw.fire('dravoConnectStatus:', s);
+      fw.waitFires();
+    }
     await sleep(50);
     done();`);
   assertClean(r);

@@ -25,6 +25,7 @@ async function exitRuns(setup, delay) {
     assert.strictEqual(r.timedOut, false, `run ${i} hung`);
     assert.strictEqual(r.signal, null, `run ${i}: ${r.stderr}`);
     assert.strictEqual(r.exitCode, 3, `run ${i}: ${r.stderr}${r.error || ''}`);
+    assert.deepStrictEqual(r.unpooled, [], `run ${i}`);
   }
 }
 
