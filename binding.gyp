@@ -51,5 +51,111 @@
         },
       ],
     }],
+    ['OS!="win"', {
+      'variables': {
+        # Where the maker's three frameworks are found when linking on macOS.
+        'zarvik_frameworks_dir%': '<(module_root_dir)/QXSDK/mac',
+      },
+      'targets': [
+        {
+          # macOS x86-64 addon: the core with the macOS bridge (Objective-C++,
+          # manual retain/release).
+          'target_name': 'zarvik_project_addon_mac',
+          'sources': [
+            '<!@(node scripts/sources.js src .cc)',
+            '<!@(node scripts/sources.js src/mac .cc,.mm)',
+          ],
+          'include_dirs': ['<(nan_dir)', 'src', 'src/mac'],
+          'defines': ['ZARVIK_BRIDGE_MAC'],
+          'conditions': [
+            ['OS=="mac"', {
+              'mac_framework_dirs': ['<(zarvik_frameworks_dir)'],
+              'link_settings': {
+                'libraries': [
+                  '$(SDKROOT)/System/Library/Frameworks/Foundation.framework',
+                  '$(SDKROOT)/System/Library/Frameworks/AVFoundation.framework',
+                  '<(zarvik_frameworks_dir)/ZarvikMacSDK.framework',
+                  '<(zarvik_frameworks_dir)/QXDravo.framework',
+                  '<(zarvik_frameworks_dir)/QXMouseControlModule.framework',
+                ],
+              },
+              'xcode_settings': {
+                'ARCHS': ['x86_64'],
+                'CLANG_ENABLE_OBJC_ARC': 'NO',
+                # Beside the addon, or in the host application's bundle.
+                'LD_RUNPATH_SEARCH_PATHS': [
+                  '@loader_path/frameworks',
+                  '@executable_path/../Frameworks',
+                ],
+              },
+              # So that a built addon finds them by its first run path.
+              'copies': [{
+                'destination': '<(PRODUCT_DIR)/frameworks',
+                'files': [
+                  '<(zarvik_frameworks_dir)/ZarvikMacSDK.framework',
+                  '<(zarvik_frameworks_dir)/QXDravo.framework',
+                  '<(zarvik_frameworks_dir)/QXMouseControlModule.framework',
+                ],
+              }],
+            }],
+            ['OS=="linux"', {
+              # GNUstep Base for Foundation, the stand-in frameworks for the
+              # maker's: see platform/README.md.
+              'includes': ['scripts/objcxx.gypi'],
+              'dependencies': ['ZarvikMacSDK', 'QXDravo', 'QXMouseControlModule'],
+              'ldflags': [
+                '-Wl,--no-as-needed',
+                '-Wl,-z,nodelete',
+                "-Wl,-rpath,'$$ORIGIN/frameworks'",
+              ],
+              'libraries': ['<!@(gnustep-config --base-libs)'],
+            }],
+          ],
+        },
+      ],
+    }],
+    ['OS=="linux"', {
+      'targets': [
+        {
+          # Stand-in ZarvikMacSDK, with the message log all three share.
+          'target_name': 'ZarvikMacSDK',
+          'type': 'shared_library',
+          'product_prefix': 'lib',
+          'product_dir': '<(PRODUCT_DIR)/frameworks',
+          'sources': [
+            'platform/frameworks/standin_dispatch.mm',
+            'platform/frameworks/standin_log.mm',
+            'platform/frameworks/zarvik_mac_sdk.mm',
+          ],
+          'include_dirs': ['platform/frameworks'],
+          'includes': ['scripts/objcxx.gypi'],
+          'libraries': ['<!@(gnustep-config --base-libs)'],
+        },
+        {
+          'target_name': 'QXDravo',
+          'type': 'shared_library',
+          'product_prefix': 'lib',
+          'product_dir': '<(PRODUCT_DIR)/frameworks',
+          'sources': ['platform/frameworks/qx_dravo.mm'],
+          'include_dirs': ['platform/frameworks'],
+          'includes': ['scripts/objcxx.gypi'],
+          'dependencies': ['ZarvikMacSDK'],
+          'ldflags': ['-Wl,--no-as-needed', "-Wl,-rpath,'$$ORIGIN'"],
+          'libraries': ['<!@(gnustep-config --base-libs)'],
+        },
+        {
+          'target_name': 'QXMouseControlModule',
+          'type': 'shared_library',
+          'product_prefix': 'lib',
+          'product_dir': '<(PRODUCT_DIR)/frameworks',
+          'sources': ['platform/frameworks/qx_mouse_control_module.mm'],
+          'include_dirs': ['platform/frameworks'],
+          'includes': ['scripts/objcxx.gypi'],
+          'dependencies': ['ZarvikMacSDK'],
+          'ldflags': ['-Wl,--no-as-needed', "-Wl,-rpath,'$$ORIGIN'"],
+          'libraries': ['<!@(gnustep-config --base-libs)'],
+        },
+      ],
+    }],
   ],
 }

@@ -15,5 +15,12 @@
       'include_dirs': ['<(nan_dir)', '../src', '../src/win', '../platform/win32', '../platform/sender'],
       'libraries': ['-ldl'],
     },
+    {
+      # Steers the stand-in frameworks that the macOS-bridge addon links.
+      'target_name': 'frameworks_control',
+      'sources': ['native/frameworks_control.cc'],
+      'include_dirs': ['<(nan_dir)', '../platform/frameworks'],
+      'libraries': ['-ldl'],
+    },
   ],
 }

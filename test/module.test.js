@@ -6,6 +6,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const { runNode } = require('./support/child');
 const { ADDONS, METHODS } = require('./support/addons');
+const { runMacScenario } = require('./support/mac_scenario');
 
 for (const [name, file] of Object.entries(ADDONS)) {
   test(`${name} addon exports exactly the 59 methods in order`, { skip: !fs.existsSync(file) }, async () => {
@@ -21,6 +22,18 @@ for (const [name, file] of Object.entries(ADDONS)) {
     assert.ok(fs.readFileSync(file).includes('zarvik_project_addon_win\0'));
   });
 }
+
+test('mac addon: loading sends no framework message and writes nothing', { skip: !fs.existsSync(ADDONS.mac) }, async () => {
+  const r = await runMacScenario(`
+    report('count', Object.keys(addon).length);
+    await sleep(250);
+    done();`);
+  assert.strictEqual(r.exitCode, 0, r.stderr);
+  assert.strictEqual(r.value('count'), 59);
+  assert.deepStrictEqual(r.messages, []);
+  assert.deepStrictEqual(r.lines, []);
+  assert.deepStrictEqual(r.systemLog, []);
+});
 
 test('getMirrorConfigurationData returns undefined and writes nothing', async () => {
   const r = await runNode(`

@@ -1,0 +1,151 @@
+// How the stand-ins call their delegates: from threads of their own, or from
+// a run loop, where a call waits until something runs that loop.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "standin.h"
+
+namespace {
+
+// Never destroyed: endless fire threads run until the process has ended.
+struct Fires {
+  std::mutex mutex;
+  std::vector<std::thread> finite;
+  std::vector<std::thread> endless;
+  std::atomic<bool> stop{false};
+  std::atomic<int> pendingRunLoop{0};
+  std::mutex tickMutex;
+  std::vector<double> ticks;
+};
+Fires& fires = *new Fires();
+
+void Call(const std::function<void()>& fire) {
+  @autoreleasepool {
+    fire();
+  }
+}
+
+// A framework's own thread, known to GNUstep as one.
+void FireThread(std::function<void()> fire, int times) {
+  GSRegisterCurrentThread();
+  for (int i = 0; times < 0 || i < times; ++i) {
+    if (fires.stop.load()) break;
+    Call(fire);
+  }
+  GSUnregisterCurrentThread();
+}
+
+}  // namespace
+
+// One run-loop call: a timer's target.
+@interface StandInRunLoopFire : NSObject {
+ @public
+  std::function<void()> fire;
+}
+- (void)fire:(NSTimer*)timer;
+@end
+
+@implementation StandInRunLoopFire
+- (void)fire:(NSTimer*)timer {
+  Call(fire);
+  fires.pendingRunLoop.fetch_sub(1);
+}
+@end
+
+@interface StandInTicker : NSObject
+- (void)tick:(NSTimer*)timer;
+@end
+
+@implementation StandInTicker
+- (void)tick:(NSTimer*)timer {
+  std::lock_guard<std::mutex> lock(fires.tickMutex);
+  fires.ticks.push_back(StandInNowMs());
+}
+@end
+
+namespace standin {
+
+void Dispatch(std::function<void()> fire, int on, int threads, int times) {
+  if (on == kStandInRunLoop) {
+    @autoreleasepool {
+      NSRunLoop* loop = [NSRunLoop currentRunLoop];
+      for (int i = 0; i < times; ++i) {
+        StandInRunLoopFire* target = [[StandInRunLoopFire alloc] init];
+        target->fire = fire;
+        // The timer keeps its target; the loop keeps the timer until it fires.
+        NSTimer* timer = [NSTimer timerWithTimeInterval:0
+                                                 target:target
+                                               selector:@selector(fire:)
+                                               userInfo:nil
+                                                repeats:NO];
+        fires.pendingRunLoop.fetch_add(1);
+        [loop addTimer:timer forMode:NSDefaultRunLoopMode];
+        [target release];
+      }
+    }
+    return;
+  }
+  std::lock_guard<std::mutex> lock(fires.mutex);
+  fires.stop.store(false);
+  auto& list = times < 0 ? fires.endless : fires.finite;
+  for (int i = 0; i < threads; ++i) list.emplace_back(FireThread, fire, times);
+}
+
+}  // namespace standin
+
+extern "C" {
+
+void StandInWaitFires(void) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(fires.mutex);
+    threads.swap(fires.finite);
+  }
+  for (auto& t : threads) t.join();
+}
+
+void StandInStopFires(void) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(fires.mutex);
+    fires.stop.store(true);
+    threads.swap(fires.endless);
+    for (auto& t : fires.finite) threads.push_back(std::move(t));
+    fires.finite.clear();
+  }
+  for (auto& t : threads) t.join();
+}
+
+int StandInPendingRunLoopFires(void) { return fires.pendingRunLoop.load(); }
+
+void StandInStartTicker(int intervalMs) {
+  @autoreleasepool {
+    StandInTicker* ticker = [[StandInTicker alloc] init];
+    NSTimer* timer = [NSTimer timerWithTimeInterval:intervalMs / 1000.0
+                                             target:ticker
+                                           selector:@selector(tick:)
+                                           userInfo:nil
+                                            repeats:YES];
+    [[NSRunLoop currentRunLoop] addTimer:timer forMode:NSDefaultRunLoopMode];
+    [ticker release];
+  }
+}
+
+char* StandInTickTimes(void) {
+  std::lock_guard<std::mutex> lock(fires.tickMutex);
+  std::string json = "[";
+  for (size_t i = 0; i < fires.ticks.size(); ++i) {
+    if (i > 0) json += ",";
+    json += std::to_string(fires.ticks[i]);
+  }
+  return standin::CopyText(json + "]");
+}
+
+double StandInNowMs(void) {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // extern "C"

@@ -1,0 +1,73 @@
+// The macOS bridge's task service: a batch runs whole, in the order queued,
+// outside the queue's lock; tasks queued meanwhile wait for a later turn.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { runNode } = require('./support/child');
+const { root } = require('./support/addons');
+
+const out = path.join(__dirname, 'build', 'mac_task_service_probe.node');
+const sources = [path.join(root, 'test/native/mac_task_service_probe.cc'),
+  path.join(root, 'src/mac/task_service.cc')];
+const inputs = [...sources, path.join(root, 'src/mac/task_service.h')];
+
+// Straight from the sources with g++; linked under a temporary name so that
+// a cut-short build never looks finished.
+function buildProbe() {
+  const newest = Math.max(...inputs.map((f) => fs.statSync(f).mtimeMs));
+  if (fs.existsSync(out) && fs.statSync(out).mtimeMs >= newest) return;
+  fs.mkdirSync(path.dirname(out), { recursive: true });
+  const nodeInclude = path.join(path.dirname(path.dirname(process.execPath)), 'include', 'node');
+  const nanDir = path.dirname(require.resolve('nan/nan.h', { paths: [root] }));
+  const partial = `${out}.${process.pid}.tmp`;
+  const r = spawnSync('g++', ['-std=c++17', '-Wall', '-Wextra', '-Werror', '-O1', '-shared', '-fPIC',
+    '-pthread', '-isystem', nodeInclude, '-isystem', nanDir, '-I', path.join(root, 'src/mac'),
+    ...sources, '-o', partial], { encoding: 'utf8' });
+  assert.strictEqual(r.status, 0, `g++ failed:\n${r.stderr}${r.error || ''}`);
+  fs.renameSync(partial, out);
+}
+
+async function run(script) {
+  buildProbe();
+  const r = await runNode(`
+    const probe = require(${JSON.stringify(out)});
+    ${script}
+    report('ran', probe.ran());
+    done();`);
+  fs.rmSync(r.cwd, { recursive: true, force: true });
+  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
+  return r.value('ran');
+}
+
+const tick = 'await new Promise((resolve) => setImmediate(resolve));';
+
+test('tasks queued before the loop turns run in one completion, in order', async () => {
+  const ran = await run(`probe.queue(['a', 'b', 'c']); ${tick} ${tick}`);
+  assert.deepStrictEqual(ran, [[1, 'a'], [1, 'b'], [1, 'c']]);
+});
+
+test('a task queued by another thread while a batch runs waits for a later completion', async () => {
+  // The batch's task waits for the other thread: a lock held while tasks
+  // run would never let that thread queue.
+  const ran = await run(`probe.queueDuringBatch(); probe.queue(['same batch']);
+    await sleep(50);`);
+  assert.deepStrictEqual(ran.map(([, tag]) => tag),
+    ['early', 'after late was queued', 'same batch', 'late']);
+  assert.strictEqual(ran[2][0], ran[0][0]);
+  assert.ok(ran[3][0] > ran[0][0], JSON.stringify(ran));
+});
+
+test('tasks from several threads each run once, each thread\'s in its order', async () => {
+  const ran = await run('probe.queueFromThreads(8, 200); await sleep(100);');
+  assert.strictEqual(ran.length, 8 * 200);
+  const seen = new Map();
+  for (const [, tag] of ran) {
+    const [thread, index] = tag.split(':').map(Number);
+    assert.strictEqual(index, seen.has(thread) ? seen.get(thread) + 1 : 0, tag);
+    seen.set(thread, index);
+  }
+  assert.strictEqual(seen.size, 8);
+});
