@@ -18,8 +18,13 @@ for (const arg of rest) {
   else if (list) list.push(arg);
 }
 
+// gnustep-config runs make itself: without make's variables from the build
+// that runs us, its answer would carry "Entering directory" lines.
+const quietEnv = { ...process.env };
+for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL', 'MAKEOVERRIDES']) delete quietEnv[name];
+
 function run(command, args) {
-  return execFileSync(command, args, { encoding: 'utf8' }).trim();
+  return execFileSync(command, args, { encoding: 'utf8', env: quietEnv }).trim();
 }
 
 // GNUstep's flags, its headers as system headers; dependency files, debug
