@@ -17,26 +17,29 @@
       'VCCLCompilerTool': {'AdditionalOptions': ['/std:c++17']},
     },
   },
-  'targets': [
-    {
-      # Windows x86 addon: the core with the Windows bridge.
-      'target_name': 'zarvik_project_addon',
-      'sources': [
-        '<!@(node scripts/sources.js src .cc)',
-        '<!@(node scripts/sources.js src/win .cc)',
-      ],
-      'include_dirs': ['<(nan_dir)', 'src'],
-      'defines': ['<@(win_defines)'],
-      'conditions': [
-        ['OS=="linux"', {
-          'sources': ['<!@(node scripts/sources.js platform/win32 .cc)'],
-          'include_dirs': ['platform/win32'],
-          'libraries': ['-ldl', '-lpthread'],
-        }],
-      ],
-    },
-  ],
   'conditions': [
+    # The Windows bridge; on Linux it runs over the stand-ins below.
+    ['OS!="mac"', {
+      'targets': [
+        {
+          # Windows x86 addon: the core with the Windows bridge.
+          'target_name': 'zarvik_project_addon',
+          'sources': [
+            '<!@(node scripts/sources.js src .cc)',
+            '<!@(node scripts/sources.js src/win .cc)',
+          ],
+          'include_dirs': ['<(nan_dir)', 'src'],
+          'defines': ['<@(win_defines)'],
+          'conditions': [
+            ['OS=="linux"', {
+              'sources': ['<!@(node scripts/sources.js platform/win32 .cc)'],
+              'include_dirs': ['platform/win32'],
+              'libraries': ['-ldl', '-lpthread'],
+            }],
+          ],
+        },
+      ],
+    }],
     ['OS=="linux"', {
       'targets': [
         {
