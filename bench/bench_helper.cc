@@ -16,6 +16,7 @@
 
 #include "event_context.h"
 #include "standin_control.h"
+#include "stdout_line.h"
 
 namespace {
 
@@ -300,7 +301,42 @@ void FireWindowListCost(const Info& info) {
   info.GetReturnValue().Set((total - overhead) * 1e9 / times);
 }
 
+// lineCost([lines], times) -> nanoseconds per round of writing each line
+// as the addon writes its diagnostic lines (one piece, flushed).
+void LineCost(const Info& info) {
+  if (!info[0]->IsArray()) return;
+  std::vector<std::string> lines;
+  v8::Local<v8::Array> array = info[0].As<v8::Array>();
+  for (uint32_t i = 0; i < array->Length(); ++i) {
+    lines.push_back(*Nan::Utf8String(Nan::Get(array, i).ToLocalChecked()));
+  }
+  const int times = std::max(1, Int(info[1]));
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < times; ++i) {
+    for (const std::string& line : lines) WriteLine(line);
+  }
+  info.GetReturnValue().Set(Seconds(start, Clock::now()) * 1e9 / times);
+}
+
+// callbackCost(fn, count, times) -> nanoseconds per round of making count
+// stored callbacks of fn and destroying them.
+void CallbackCost(const Info& info) {
+  if (!info[0]->IsFunction()) return;
+  v8::Local<v8::Function> fn = info[0].As<v8::Function>();
+  const int count = std::max(1, Int(info[1]));
+  const int times = std::max(1, Int(info[2]));
+  std::vector<Nan::Callback*> made(count);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < times; ++i) {
+    for (auto& c : made) c = new Nan::Callback(fn);
+    for (auto* c : made) delete c;
+  }
+  info.GetReturnValue().Set(Seconds(start, Clock::now()) * 1e9 / times);
+}
+
 NAN_MODULE_INIT(Init) {
+  Nan::SetMethod(target, "lineCost", LineCost);
+  Nan::SetMethod(target, "callbackCost", CallbackCost);
   Nan::SetMethod(target, "empty", Empty);
   Nan::SetMethod(target, "postCost", PostCost);
   Nan::SetMethod(target, "startLoad", StartLoad);

@@ -190,32 +190,47 @@ async function callOverhead() {
     };
     const empty = () => h.empty();
     const count = () => addon.getScreenCount();
+    const local = addon.getScreenCount;
+    const countLocal = () => local();
     const f1 = () => {}, f2 = () => {}, f3 = () => {};
     const session = () => addon.startZarvikSession('192.168.1.20', 8190, '1234', 0, f1, f2, f3);
-    time(empty, ${n}); time(count, ${n}); sdk.clearCalls();
+    // The stand-in logs nothing while timed: its log is its cost, not ours.
+    sdk.setQuiet(true);
+    time(empty, ${n}); time(count, ${n});
+    session();
     const out = [];
     for (let rep = 0; rep < ${REPS}; rep++) {
       const e = time(empty, ${n});
       const c = time(count, ${n});
+      const cl = time(countLocal, ${n});
       const ce = h.entryCost(sdk.path, ['ZarvikScreenCount'], cm, ${n});
-      sdk.clearCalls();
       const e2 = time(empty, ${ns});
       const s = time(session, ${ns});
       const se = h.entryCost(sdk.path, ['ZarvikStopHeartbeatMechanism', 'ZarvikStartMirror'], cm, ${ns}) +
         h.loginCost(sdk.path, cm, ${ns});
-      sdk.clearCalls();
-      out.push({ e, c, ce, e2, s, se });
+      const sl = h.lineCost(['stop_heartbeat_mechanism_Fun', 'begin login---------', 'login ret result 0'], ${ns});
+      const sc = h.callbackCost(f1, 3, ${ns});
+      out.push({ e, c, cl, ce, e2, s, se, sl, sc });
     }
     report('calls', out);
-    sdk.clearCalls();
+    sdk.setQuiet(false);
     done();`, { timeoutMs: 240000 }), 'call overhead');
   const reps = r.value('calls');
   row('3', 'getScreenCount, less the entry point', median(reps.map((x) => x.c - x.ce)), 'ns/call',
     'empty NAN method', median(reps.map((x) => x.e)), reps.map((x) => (x.c - x.ce) / x.e), 1.5);
+  row('3', '  the same through a local binding', median(reps.map((x) => x.cl - x.ce)), 'ns/call',
+    'empty NAN method', median(reps.map((x) => x.e)), reps.map((x) => (x.cl - x.ce) / x.e), null);
   row('3', '  getScreenCount, whole call', median(reps.map((x) => x.c)), 'ns/call',
     '  of which the stand-in entry', median(reps.map((x) => x.ce)), reps.map((x) => x.c / x.ce), null);
   row('3', 'startZarvikSession, less the entry points', median(reps.map((x) => x.s - x.se)), 'ns/call',
     'empty NAN method', median(reps.map((x) => x.e2)), reps.map((x) => (x.s - x.se) / x.e2), 1.5);
+  const rest = (x) => x.s - x.se - x.sl - x.sc;
+  row('3', '  of which its 3 flushed lines', median(reps.map((x) => x.sl)), 'ns/call',
+    'empty NAN method', median(reps.map((x) => x.e2)), reps.map((x) => x.sl / x.e2), null);
+  row('3', '  of which 3 stored callbacks made, 3 freed', median(reps.map((x) => x.sc)), 'ns/call',
+    'empty NAN method', median(reps.map((x) => x.e2)), reps.map((x) => x.sc / x.e2), null);
+  row('3', '  the rest (arguments, registrations, post)', median(reps.map(rest)), 'ns/call',
+    'empty NAN method', median(reps.map((x) => x.e2)), reps.map((x) => rest(x) / x.e2), null);
   return reps;
 }
 
