@@ -4,8 +4,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const os = require('os');
+const fs = require('fs');
 const { runWinScenario } = require('../support/scenario');
-const { skip, pool } = require('./common');
+const { runNode } = require('../support/child');
+const { ADDONS } = require('../support/addons');
+const { skip, macSkip, pool } = require('./common');
 
 const RUNS = 100;
 
@@ -38,6 +41,27 @@ test('exit while stand-in threads post and workers wait in the stand-in', { skip
     if (r.exitCode !== 7 || r.signal) {
       bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(0, 500)} ${r.error || ''}`);
     }
+  });
+  assert.deepStrictEqual(bad, []);
+});
+
+// The macOS addon alone: its pump runs and workers are busy when it exits.
+const macScript = (wait) => `
+  const addon = require(${JSON.stringify(ADDONS.mac)});
+  addon.initQXSdk(7, 'logs', () => {});
+  addon.startServerDetecting(() => {});
+  addon.asyncAddVirtualMonitor(() => {});
+  addon.asyncQueryDriverVersion(() => {});
+  addon.asyncForceRestoreMonitor();
+  await sleep(${wait});
+  process.exit(7);`;
+
+test('macOS addon: exit while its pump runs', { skip: macSkip, timeout: 240000 }, async () => {
+  const bad = [];
+  await pool([...Array(RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
+    const r = await runNode(macScript(i % 250), { timeoutMs: 30000 });
+    fs.rmSync(r.cwd, { recursive: true, force: true });
+    if (r.exitCode !== 7 || r.signal) bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} ${r.stderr.slice(0, 500)}`);
   });
   assert.deepStrictEqual(bad, []);
 });

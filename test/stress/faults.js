@@ -9,6 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const util = require('util');
+const { spawn } = require('child_process');
 const { runWinScenario } = require('../support/scenario');
 const { entryPointNames } = require('../support/build_variant');
 const { skip, pool } = require('./common');
@@ -28,6 +29,21 @@ const ALL_METHODS = `
 
 function results(r) {
   return CASES.map((_, i) => ({ value: r.value(`r${i}`), calls: r.value(`c${i}`) || [] }));
+}
+
+// buildVariant blocks its process: the 43 builds run as children instead,
+// side by side. Resolves to the library's path.
+function buildApart(name) {
+  const env = { ...process.env };
+  delete env.NODE_TEST_CONTEXT;  // else the script stays silent
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'support', 'build_variant.js'), name],
+      { env, stdio: ['ignore', 'pipe', 'inherit'] });
+    const out = [];
+    child.stdout.on('data', (d) => out.push(d));
+    child.on('close', (code) => (code === 0 ? resolve(Buffer.concat(out).toString().trim())
+      : reject(new Error(`variant without ${name} failed to build`))));
+  });
 }
 
 let full;  // the same run over the complete stand-in
@@ -67,7 +83,7 @@ test('faults: each entry point missing in turn gives its methods their value wit
   const reference = await fullRun();
   const failures = [];
   await pool(names, Math.max(2, os.cpus().length - 1), async (name) => {
-    const r = await runWinScenario(ALL_METHODS, { variant: [name], timeoutMs: 30000 });
+    const r = await runWinScenario(ALL_METHODS, { variant: await buildApart(name), timeoutMs: 30000 });
     if (r.signal || r.exitCode !== 0) {
       failures.push(`${name}: exit ${r.exitCode} ${r.signal} ${r.stderr} ${r.error || ''}`);
       return;

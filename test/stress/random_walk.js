@@ -5,17 +5,22 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
 const { runWinScenario } = require('../support/scenario');
-const { METHODS } = require('../support/addons');
+const { runNode } = require('../support/child');
+const { METHODS, ADDONS } = require('../support/addons');
 const { HOSTILE_ARGUMENTS } = require('../support/hostile');
-const { skip, random } = require('./common');
+const { skip, macSkip, random } = require('./common');
 
 const STEPS = 3000;
 const seeds = process.env.ZARVIK_SEED ? [Number(process.env.ZARVIK_SEED)]
   : [1, 2, 3].map((k) => (Date.now() * k) >>> 0);
 
 // Runs in the scenario; rnd is the seeded generator's source.
-const walk = (seed) => `
+// mac: the macOS addon alone, no stand-in events (its frameworks' control
+// is not wired in here yet).
+const walk = (seed, mac = false) => `
+  ${mac ? `const addon = require(${JSON.stringify(ADDONS.mac)}); const sdk = null;` : ''}
   const rnd = (${random.toString()})(${seed});
   const pick = (xs) => xs[Math.floor(rnd() * xs.length)];
   const int = (lo, hi) => lo + Math.floor(rnd() * (hi - lo + 1));
@@ -70,7 +75,7 @@ const walk = (seed) => `
   };
   addon.initQXSdk(7, 'logs', checker());
   for (let step = 0; step < ${STEPS}; step++) {
-    if (rnd() < 0.25) {
+    if (sdk && rnd() < 0.25) {
       const name = pick(names);
       if (name === 'OnWindowList' && rnd() < 0.7) continue;  // big payloads: fewer
       try { sdk.fire(name, payload(name), { threads: int(1, 3), times: int(1, 5) }); } catch (e) { thrown.push('fire ' + e); }
@@ -81,18 +86,21 @@ const walk = (seed) => `
       try { addon[m](...args); } catch (e) { thrown.push(m + ': ' + e); }
     }
     if (step % 20 === 0) await new Promise(setImmediate);  // deliveries run
-    if (step % 200 === 0) { sdk.clearCalls(); await sleep(1); }
+    if (step % 200 === 0) { if (sdk) sdk.clearCalls(); await sleep(1); }
   }
-  sdk.waitFires();
+  if (sdk) sdk.waitFires();
   await sleep(100);
   report('walk', { bad: bad.slice(0, 20), badCount: bad.length, thrown: thrown.slice(0, 20), delivered });
-  sdk.clearCalls();
+  if (sdk) sdk.clearCalls();
   done();`;
 
+for (const [name, mac] of [['Windows', false], ['macOS', true]]) {
 for (const seed of seeds) {
-  test(`random walk, seed ${seed}`, { skip, timeout: 120000 }, async (t) => {
+  test(`${name} addon: random walk, seed ${seed}`, { skip: mac ? macSkip : skip, timeout: 120000 }, async (t) => {
     t.diagnostic(`seed ${seed} (replay: ZARVIK_SEED=${seed} npm run test:stress)`);
-    const r = await runWinScenario(walk(seed), { timeoutMs: 90000 });
+    const r = mac ? await runNode(walk(seed, true), { timeoutMs: 90000 })
+      : await runWinScenario(walk(seed), { timeoutMs: 90000 });
+    if (mac) fs.rmSync(r.cwd, { recursive: true, force: true });
     const why = `seed ${seed}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut}\n${r.stderr.slice(-2000)}\n${r.error || ''}`;
     assert.strictEqual(r.timedOut, false, why);
     assert.strictEqual(r.signal, null, why);
@@ -101,6 +109,7 @@ for (const seed of seeds) {
     t.diagnostic(`delivered ${w && w.delivered}, lines ${r.lines.length}, calls logged at the end ${r.calls.length}`);
     assert.deepStrictEqual(w.thrown, [], why);
     assert.deepStrictEqual(w.bad, [], why);
-    assert.ok(w.delivered > 0, why);
+    if (!mac) assert.ok(w.delivered > 0, why);
   });
+}
 }
