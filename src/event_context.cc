@@ -61,6 +61,19 @@ void CallStoredCallback(EventContext& ctx, v8::Local<v8::Value> argument) {
   if (ctx.callback != callback) delete callback;
 }
 
+namespace {
+
+// uv_async_send reads the pending flag before anything else, with no
+// barrier: a post whose value store is still on its way when this delivery
+// clears the flag signals nothing, and this delivery read the value before
+// it. Such a post has changed the value by the time the call returns, so
+// another delivery is asked for then; a post that did signal merges into it.
+void SignalIfChanged(ValueEventContext& ctx, int64_t delivered) {
+  if (ctx.value.load(std::memory_order_acquire) != delivered) SignalEvent(ctx);
+}
+
+}  // namespace
+
 void DeliverInt(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
@@ -68,13 +81,15 @@ void DeliverInt(uv_async_t* handle) {
   CallStoredCallback(
       ctx, Nan::New<v8::Int32>(static_cast<int32_t>(
                static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+  SignalIfChanged(ctx, value);
 }
 
 void DeliverBool(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
-  bool flag = ctx.value.load(std::memory_order_relaxed) != 0;
-  CallStoredCallback(ctx, Nan::New<v8::Boolean>(flag));
+  int64_t value = ctx.value.load(std::memory_order_relaxed);
+  CallStoredCallback(ctx, Nan::New<v8::Boolean>(value != 0));
+  SignalIfChanged(ctx, value);
 }
 
 namespace {
