@@ -25,10 +25,12 @@ struct EventContext {
   const uv_async_cb deliver;
 };
 
-// An integer or a flag, stored as one atomic word.
+// An integer or a flag, stored as one atomic word. The word has a cache
+// line of its own: posts from several threads then do not keep taking the
+// line that holds the armed flag and the handle, which every post reads.
 struct ValueEventContext : EventContext {
   using EventContext::EventContext;
-  std::atomic<int64_t> value{0};
+  alignas(64) std::atomic<int64_t> value{0};
 };
 
 // The reverse request: four texts, written and read under the guard.
