@@ -62,8 +62,8 @@ Line& latestLine = *new Line;
 void DeliverFloor(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto* floor = static_cast<Floor*>(handle->data);
-  v8::Local<v8::Value> argument = Nan::New<v8::Int32>(static_cast<int32_t>(
-      latestLine.value.load(std::memory_order_relaxed)));
+  v8::Local<v8::Value> argument = Nan::New<v8::Int32>(
+      static_cast<int32_t>(latestLine.value.load(std::memory_order_relaxed)));
   Nan::AsyncResource resource("bench:floor");
   if (floor->callback) floor->callback->Call(1, &argument, &resource);
 }
@@ -73,7 +73,8 @@ void ArmFloor(Floor& floor, Nan::Callback* callback) {
   floor.callback = callback;
   if (floor.ready) return;
   floor.async.data = &floor;
-  floor.ready = uv_async_init(uv_default_loop(), &floor.async, DeliverFloor) == 0;
+  floor.ready =
+      uv_async_init(uv_default_loop(), &floor.async, DeliverFloor) == 0;
 }
 
 struct Run {
@@ -92,19 +93,20 @@ void FinishRun(uv_async_t* handle) {
   Nan::HandleScope scope;
   double sum = 0;
   for (double ns : run->nsPerOp) sum += ns;
-  v8::Local<v8::Value> argument = Nan::New<v8::Number>(sum / run->nsPerOp.size());
+  v8::Local<v8::Value> argument =
+      Nan::New<v8::Number>(sum / run->nsPerOp.size());
   Nan::AsyncResource resource("bench:done");
   Nan::Callback* onDone = run->onDone;
-  uv_close(reinterpret_cast<uv_handle_t*>(&run->done), [](uv_handle_t* h) {
-    delete static_cast<Run*>(h->data);
-  });
+  uv_close(reinterpret_cast<uv_handle_t*>(&run->done),
+           [](uv_handle_t* h) { delete static_cast<Run*>(h->data); });
   onDone->Call(1, &argument, &resource);
   delete onDone;
 }
 
 // postCost(kind, threads, iterations, onDelivery, onDone(nsPerPost)): kind 0
-// PostEvent, 1 a bare uv_async_send, 2 the latest-value floor. The loop keeps
-// running meanwhile, so sends meet handles that deliveries keep clearing.
+// PostEvent, 1 a bare uv_async_send, 2 the latest-value floor, 3 that floor
+// with a fence between store and send. The loop keeps running meanwhile, so
+// sends meet handles that deliveries keep clearing.
 void PostCost(const Info& info) {
   const int kind = Int(info[0]);
   const int threads = std::max(1, Int(info[1]));
@@ -112,10 +114,12 @@ void PostCost(const Info& info) {
   Nan::Callback* onDelivery = CallbackOf(info[3]);
   Nan::Callback* onDone = CallbackOf(info[4]);
   if (!onDelivery || !onDone) return Nan::ThrowTypeError("two functions");
-  if (kind == 0) {
-    RegisterEvent(postContext, onDelivery);
-  } else {
-    ArmFloor(kind == 1 ? bareFloor : latestFloor, onDelivery);
+  switch (kind) {
+    case 0:
+      RegisterEvent(postContext, onDelivery);
+      break;
+    default:
+      ArmFloor(kind == 1 ? bareFloor : latestFloor, onDelivery);
   }
   auto* run = new Run;
   run->onDone = onDone;
@@ -133,7 +137,15 @@ void PostCost(const Info& info) {
           for (int64_t i = 0; i < iterations; ++i) PostEvent(postContext, i);
           break;
         case 1:
-          for (int64_t i = 0; i < iterations; ++i) uv_async_send(&bareFloor.async);
+          for (int64_t i = 0; i < iterations; ++i)
+            uv_async_send(&bareFloor.async);
+          break;
+        case 3:
+          for (int64_t i = 0; i < iterations; ++i) {
+            latestLine.value.store(i, std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            uv_async_send(&latestFloor.async);
+          }
           break;
         default:
           for (int64_t i = 0; i < iterations; ++i) {
@@ -270,8 +282,9 @@ void LoginCost(const Info& info) {
 // off.
 void FireWindowListCost(const Info& info) {
   void* lib = Library(info);
-  auto fire = lib ? reinterpret_cast<decltype(&StandInFire)>(dlsym(lib, "StandInFire"))
-                  : nullptr;
+  auto fire =
+      lib ? reinterpret_cast<decltype(&StandInFire)>(dlsym(lib, "StandInFire"))
+          : nullptr;
   auto wait = lib ? reinterpret_cast<decltype(&StandInWaitFires)>(
                         dlsym(lib, "StandInWaitFires"))
                   : nullptr;

@@ -1,7 +1,7 @@
 // npm run bench: what the addon exists for, each figure a ratio against its
 // reference measured in the same run (median of the repetitions, spread as
 // min..max). Prints one table and writes bench/RESULTS.md. Never part of CI.
-// Usage: node bench/run.js [--quick]
+// Usage: node bench/run.js [--quick] [--only=1,2,...]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -12,6 +12,9 @@ const { runWinScenario, paths } = require('../test/support/scenario');
 const { ADDONS, root } = require('../test/support/addons');
 
 const quick = process.argv.includes('--quick');
+// --only=1,4: just those items, printed but not written to RESULTS.md.
+const onlyArg = process.argv.find((a) => a.startsWith('--only='));
+const only = onlyArg ? onlyArg.slice(7).split(',') : null;
 const REPS = quick ? 3 : 7;
 const benchDir = __dirname;
 const HELPER = path.join(benchDir, 'build', 'Release', 'bench_helper.node');
@@ -101,7 +104,7 @@ async function postCost() {
     for (const threads of [1, 4, 8]) {
       out[threads] = [];
       for (let rep = 0; rep < ${REPS}; rep++) {
-        const kinds = [0, 1, 2].map((k) => (k + rep) % 3);  // rotated: no kind always first
+        const kinds = [0, 1, 2, 3].map((k) => (k + rep) % 4);  // rotated: no kind always first
         const times = {};
         for (const k of kinds) times[k] = await run(k, threads);
         out[threads].push(times);
@@ -123,6 +126,9 @@ async function postCost() {
       row('1', `  (bare send, ${threads} threads)`, median(reps.map((t) => t[1])), 'ns/send',
         'latest-value floor', median(reps.map((t) => t[2])), reps.map((t) => t[1] / t[2]), null);
     }
+    // What a fence in every post would cost (see the notes).
+    row('1', `  (floor with a fence, ${threads} thread${threads > 1 ? 's' : ''})`, median(reps.map((t) => t[3])), 'ns/post',
+      'latest-value floor', median(reps.map((t) => t[2])), reps.map((t) => t[3] / t[2]), null);
   }
 }
 
@@ -413,12 +419,14 @@ async function main() {
   const steps = [['1 post cost', postCost], ['2 latency', latency], ['3 call overhead', callOverhead],
     ['4 window lists', windowLists], ['6 memory', memory], ['5 macOS', macPump]];
   for (const [name, step] of steps) {
+    if (only && !only.includes(name[0])) continue;
     process.stderr.write(`bench: ${name}...\n`);
     await step();
   }
   const t = table();
   printTable(t);
   for (const n of notes) console.log(n);
+  if (only) return;
   writeResults(t, started);
   console.log(`written ${path.relative(process.cwd(), path.join(benchDir, 'RESULTS.md'))}`);
 }
