@@ -102,29 +102,47 @@ test('faults: each entry point missing in turn gives its methods their value wit
   assert.deepStrictEqual(failures, []);
 });
 
-test('faults: an icon folder that cannot be written gets no file, and the list still arrives', { skip }, async () => {
-  const r = await runWinScenario(`
-    const fs = require('fs');
-    fs.writeFileSync('plain', 'a file, not a folder');
-    addon.initQXSdk(7, 'logs', () => {});
-    sdk.setAutoReports(false);
-    let got = null;
-    // A folder below a plain file: every open fails.
-    addon.asyncGetWindowList('plain\\\\icons\\\\', (list) => { got = list; });
-    sdk.fire('OnWindowList', { windows: [{ id: 5, title: 'a', icon: Buffer.alloc(64, 1) }, { id: -7, title: 'b' }] });
-    sdk.waitFires();
-    await sleep(200);
-    report('list', got);
-    report('files', fs.readdirSync('.').sort());
-    done();`);
-  assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
-  assert.deepStrictEqual(r.value('list'), {
-    windowCount: 2,
-    windowObjArray: [
-      { windowId: 5, windowTitle: 'a', windowIconSize: 64 },
-      { windowId: -7, windowTitle: 'b', windowIconSize: 0 },
-    ],
-  });
-  assert.ok(!r.lines.some((l) => l.startsWith('create ico file')), r.lines.join('\n'));
-  assert.deepStrictEqual(r.value('files').filter((f) => !f.startsWith('scenario-')), ['QXSDK', 'plain']);
+// [folder text, files expected]: a folder below a plain file fails every
+// open; a writable one gets each window's icon bytes unchanged.
+const ICON_FOLDERS = [
+  ['plain\\\\icons\\\\', []],
+  ['out\\\\', ['out/5.png', 'out/-7.png']],
+];
+
+test('faults: icon folders that cannot be written get no file, and the list still arrives', { skip }, async () => {
+  for (const [folder, expected] of ICON_FOLDERS) {
+    const r = await runWinScenario(`
+      const fs = require('fs');
+      fs.writeFileSync('plain', 'a file, not a folder');
+      fs.mkdirSync('out');
+      addon.initQXSdk(7, 'logs', () => {});
+      sdk.setAutoReports(false);
+      let got = null;
+      addon.asyncGetWindowList('${folder}', (list) => { got = list; });
+      sdk.fire('OnWindowList', { windows: [{ id: 5, title: 'a', icon: Buffer.alloc(307200, 9) }, { id: -7, title: 'b' }] });
+      sdk.waitFires();
+      await sleep(300);
+      report('list', got);
+      const files = {};
+      for (const d of ['.', 'out']) {
+        for (const f of fs.readdirSync(d)) if (f.endsWith('.png')) files[d + '/' + f] = fs.readFileSync(d + '/' + f);
+      }
+      report('files', files);
+      done();`);
+    assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
+    assert.deepStrictEqual(r.value('list'), {
+      windowCount: 2,
+      windowObjArray: [
+        { windowId: 5, windowTitle: 'a', windowIconSize: 307200 },
+        { windowId: -7, windowTitle: 'b', windowIconSize: 0 },
+      ],
+    }, folder);
+    const files = r.value('files');
+    assert.deepStrictEqual(Object.keys(files).sort(), [...expected].sort(), folder);
+    if (expected.length) {
+      assert.ok(files['out/5.png'].equals(Buffer.alloc(307200, 9)), 'icon bytes unchanged');
+      assert.strictEqual(files['out/-7.png'].length, 0);
+    }
+    assert.strictEqual(r.lines.filter((l) => l.startsWith('create ico file')).length, expected.length, folder);
+  }
 });
