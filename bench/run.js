@@ -195,11 +195,14 @@ async function callOverhead() {
       return Number(process.hrtime.bigint() - from) / count;
     };
     const empty = () => h.empty();
-    const count = () => addon.getScreenCount();
-    const local = addon.getScreenCount;
+    // A plain binding, as an app holds the module (the harness's addon is a
+    // getter on the global object, which would add its own call).
+    const lib = addon;
+    const count = () => lib.getScreenCount();
+    const local = lib.getScreenCount;
     const countLocal = () => local();
     const f1 = () => {}, f2 = () => {}, f3 = () => {};
-    const session = () => addon.startZarvikSession('192.168.1.20', 8190, '1234', 0, f1, f2, f3);
+    const session = () => lib.startZarvikSession('192.168.1.20', 8190, '1234', 0, f1, f2, f3);
     // The stand-in logs nothing while timed: its log is its cost, not ours.
     sdk.setQuiet(true);
     time(empty, ${n}); time(count, ${n});
@@ -224,7 +227,7 @@ async function callOverhead() {
   const reps = r.value('calls');
   row('3', 'getScreenCount, less the entry point', median(reps.map((x) => x.c - x.ce)), 'ns/call',
     'empty NAN method', median(reps.map((x) => x.e)), reps.map((x) => (x.c - x.ce) / x.e), 1.5);
-  row('3', '  the same through a local binding', median(reps.map((x) => x.cl - x.ce)), 'ns/call',
+  row('3', '  the method itself held in a local', median(reps.map((x) => x.cl - x.ce)), 'ns/call',
     'empty NAN method', median(reps.map((x) => x.e)), reps.map((x) => (x.cl - x.ce) / x.e), null);
   row('3', '  getScreenCount, whole call', median(reps.map((x) => x.c)), 'ns/call',
     '  of which the stand-in entry', median(reps.map((x) => x.ce)), reps.map((x) => x.c / x.ce), null);
@@ -294,8 +297,10 @@ async function memory() {
     let deliveries = 0;
     const onValue = () => { deliveries++; };
     const run = (n) => new Promise((resolve) => h.postCost(0, 1, n, onValue, resolve));
-    await run(100000);
-    for (let i = 0; i < 100; i++) addon.getWindowList('Z:\\\\x\\\\');
+    // Warm-up of both kinds first: the young generation grows to its
+    // working size under the deliveries' garbage, once.
+    await run(${posts >> 2});
+    for (let i = 0; i < 1000; i++) addon.getWindowList('Z:\\\\x\\\\');
     sdk.clearCalls();
     await sleep(100);
     const before = rss();
@@ -328,39 +333,91 @@ async function memory() {
 
 // --- 5. macOS (only with the macOS addon built) --------------------------------
 
-async function macPump() {
-  if (!fs.existsSync(ADDONS.mac)) {
-    const note = `macOS: skipped, ${path.relative(root, ADDONS.mac)} is not built (item 5: pump idle cost, run-loop delay).`;
+const RUNLOOP = path.join(benchDir, 'build', 'Release', 'bench_runloop.node');
+
+// The run-loop probe is Objective-C++ over the platform's Foundation: built
+// with its own flags, apart from the gyp targets, only for this item.
+function buildRunLoopProbe() {
+  const source = path.join(benchDir, 'bench_runloop.mm');
+  if (fs.existsSync(RUNLOOP) && fs.statSync(RUNLOOP).mtimeMs >= fs.statSync(source).mtimeMs) return RUNLOOP;
+  const config = (arg) => spawnSync('gnustep-config', [arg], { encoding: 'utf8' });
+  const cflags = config('--objc-flags');
+  const libs = config('--base-libs');
+  const nanDir = path.dirname(require.resolve('nan/nan.h', { paths: [root] }));
+  const nodeInclude = path.join(path.dirname(path.dirname(process.execPath)), 'include', 'node');
+  const args = process.platform === 'darwin'
+    ? ['-x', 'objective-c++', '-std=c++17', '-O2', '-fPIC', '-bundle', '-undefined', 'dynamic_lookup',
+      '-framework', 'Foundation']
+    : ['-x', 'objective-c++', '-std=gnu++17', '-O2', '-fPIC', '-shared', '-Wno-subobject-linkage',
+      ...(cflags.status === 0 ? cflags.stdout.trim().split(/\s+/).filter((f) => !/^-M(MD|P)$/.test(f)) : [])];
+  fs.mkdirSync(path.dirname(RUNLOOP), { recursive: true });
+  const r = spawnSync(process.platform === 'darwin' ? 'clang++' : 'g++', [...args,
+    '-isystem', nodeInclude, '-isystem', nanDir, source, '-o', RUNLOOP,
+    ...(process.platform !== 'darwin' && libs.status === 0 ? libs.stdout.trim().split(/\s+/) : [])],
+  { encoding: 'utf8' });
+  return r.status === 0 ? RUNLOOP : null;
+}
+
+async function macPump(addonPath = ADDONS.mac) {
+  if (!fs.existsSync(addonPath)) {
+    const note = `macOS: skipped, ${path.relative(root, addonPath)} is not built (item 5: pump idle cost, run-loop delay).`;
     console.log(note);
     notes.push(note);
     return;
   }
   const seconds = quick ? 2 : 5;
+  const samples = quick ? 10 : 25;
+  const probe = buildRunLoopProbe();
   const r = check(await runNode(`
-    const addon = require(${json(ADDONS.mac)});
+    const addon = require(${json(addonPath)});
     addon.initQXSdk(7, 'logs', () => {});
     await sleep(300);
-    const out = [];
+    const idle = [];
     for (let rep = 0; rep < ${REPS}; rep++) {
       const cpu = process.cpuUsage();
       const from = process.hrtime.bigint();
       await sleep(${seconds * 1000});
       const used = process.cpuUsage(cpu);
       const wall = Number(process.hrtime.bigint() - from) / 1e3;
-      out.push((used.user + used.system) / wall);
+      idle.push((used.user + used.system) / wall);
     }
-    report('idle', out);
-    done();`, { timeoutMs: 60000 + REPS * seconds * 1000 }), 'macOS pump');
+    report('idle', idle);
+    ${probe ? `
+    // Work scheduled on the run loop at random moments, slower than the
+    // pump turns it, so that no backlog forms.
+    const p = require(${json(probe)});
+    const delays = [];
+    for (let rep = 0; rep < ${Math.min(REPS, 3)}; rep++) {
+      for (let i = 0; i < ${samples}; i++) {
+        p.schedule();
+        await sleep(150 + Math.floor(Math.random() * 200));
+      }
+      await sleep(300);
+      delays.push(p.delays());
+    }
+    report('delays', delays);` : ''}
+    done();`, { timeoutMs: 120000 + REPS * seconds * 1000 }), 'macOS pump');
   const idle = r.value('idle');
   rows.push({
     item: '5', figure: 'pump idle CPU', value: median(idle) * 100, unit: '% of a core', reference: 'target',
     refValue: 0.5, lo: Math.min(...idle) * 100, hi: Math.max(...idle) * 100, ratio: null, target: 0.5,
     met: median(idle) * 100 < 0.5, absolute: true,
   });
-  // The run loop is turned by the pump every 100 ms, so work scheduled on it
-  // waits for the next turn: half a pause on average, a whole one at worst.
-  notes.push('macOS run-loop delay: bounded by the pump period (100 ms): scheduled work runs at the next pump ' +
-    'task, on average about 50 ms later. Measuring it needs a run-loop probe built against Foundation; not measured here.');
+  const delays = r.value('delays');
+  if (delays) {
+    const ms = (q) => delays.map((d) => quantile(d, q) / 1000);
+    for (const [name, q] of [['p50', 0.5], ['p99', 0.99]]) {
+      const v = ms(q);
+      rows.push({
+        item: '5', figure: `run-loop delay ${name}`, value: median(v), unit: 'ms', reference: '', refValue: null,
+        lo: Math.min(...v), hi: Math.max(...v), ratio: null, target: null, met: null, absolute: true,
+      });
+    }
+    notes.push('macOS run-loop delay: work scheduled on the JavaScript thread\'s run loop (a timer due at once) ' +
+      'runs at the next pump task; with one pass every 100 ms, about 50 ms on average and 100 ms at most are expected.');
+  } else {
+    notes.push('macOS run-loop delay: not measured, the run-loop probe (bench/bench_runloop.mm) did not build.');
+  }
 }
 
 // --- report --------------------------------------------------------------------
