@@ -29,8 +29,6 @@ void RegisterEvent(EventContext& ctx, Nan::Callback* callback) {
   }
 }
 
-void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
-
 void PostEvent(ValueEventContext& ctx, int64_t value) {
   if (!IsArmed(ctx)) return;
   ctx.value.store(value, std::memory_order_relaxed);

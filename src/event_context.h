@@ -52,7 +52,7 @@ inline bool IsArmed(const EventContext& ctx) {
   return ctx.armed.load(std::memory_order_acquire);
 }
 // Any thread: asks for a delivery; call after the value is written.
-void SignalEvent(EventContext& ctx);
+inline void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
 
 void PostEvent(ValueEventContext& ctx, int64_t value);
 // Null texts are stored as empty texts.
