@@ -25,6 +25,7 @@ const ALL_METHODS = `
   report('r${i}', addon.${m}(${args}));
   await sleep(15);
   report('c${i}', sdk ? sdk.calls().map((c) => c.fn) : []);`).join('')}
+  report('files', require('fs').readdirSync('.').filter((f) => !f.startsWith('scenario-')).sort());
   done();`;
 
 function results(r) {
@@ -67,6 +68,8 @@ test('faults: no sender library, and a control manager that cannot be made', { s
     assert.strictEqual(r.signal, null, `${name}: ${r.stderr}`);
     assert.strictEqual(r.exitCode, 0, `${name}: ${r.stderr}${r.error}`);
     const got = results(r);
+    // No list arrives, so no icon file is written; nor anything else.
+    assert.deepStrictEqual(r.value('files'), options.sdk === false ? [] : ['QXSDK'], name);
     CASES.forEach(([method, , expected], i) => {
       assert.deepStrictEqual(got[i].value, expected, `${name}: ${method}`);
       // Without a control manager only the manager-free entry points run.
