@@ -78,12 +78,24 @@ void ArmFloor(Floor& floor, Nan::Callback* callback) {
 }
 
 struct Run {
+  std::vector<int> kinds;
   std::vector<std::thread> threads;
-  std::vector<double> nsPerOp;
+  std::vector<std::vector<double>> ns;  // per thread, per kind: total
+  int64_t iterations = 0;
   std::atomic<int> started{0};
   std::atomic<int> finished{0};
+  std::atomic<int64_t> arrived{0};  // the steps' barrier
   Nan::Callback* onDone = nullptr;
   uv_async_t done{};
+
+  // All threads start each step together, so every kind meets the same
+  // number of threads posting beside it.
+  void Barrier(int threads, int64_t& step) {
+    const int64_t target = (++step) * threads;
+    arrived.fetch_add(1);
+    while (arrived.load() < target) {
+    }
+  }
 };
 
 void FinishRun(uv_async_t* handle) {
@@ -91,10 +103,14 @@ void FinishRun(uv_async_t* handle) {
   if (run->finished.load() < static_cast<int>(run->threads.size())) return;
   for (std::thread& t : run->threads) t.join();
   Nan::HandleScope scope;
-  double sum = 0;
-  for (double ns : run->nsPerOp) sum += ns;
-  v8::Local<v8::Value> argument =
-      Nan::New<v8::Number>(sum / run->nsPerOp.size());
+  v8::Local<v8::Array> perKind = Nan::New<v8::Array>();
+  for (size_t k = 0; k < run->kinds.size(); ++k) {
+    double sum = 0;
+    for (const auto& thread : run->ns) sum += thread[k];
+    Nan::Set(perKind, static_cast<uint32_t>(k),
+             Nan::New<v8::Number>(sum / run->ns.size() / run->iterations));
+  }
+  v8::Local<v8::Value> argument = perKind;
   Nan::AsyncResource resource("bench:done");
   Nan::Callback* onDone = run->onDone;
   uv_close(reinterpret_cast<uv_handle_t*>(&run->done),
@@ -103,57 +119,73 @@ void FinishRun(uv_async_t* handle) {
   delete onDone;
 }
 
-// postCost(kind, threads, iterations, onDelivery, onDone(nsPerPost)): kind 0
-// PostEvent, 1 a bare uv_async_send, 2 the latest-value floor, 3 that floor
-// with a fence between store and send. The loop keeps running meanwhile, so
-// sends meet handles that deliveries keep clearing.
+void Posts(int kind, int64_t from, int64_t count) {
+  const int64_t to = from + count;
+  switch (kind) {
+    case 0:
+      for (int64_t i = from; i < to; ++i) PostEvent(postContext, i);
+      break;
+    case 1:
+      for (int64_t i = from; i < to; ++i) uv_async_send(&bareFloor.async);
+      break;
+    case 3:
+      for (int64_t i = from; i < to; ++i) {
+        latestLine.value.store(i, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        uv_async_send(&latestFloor.async);
+      }
+      break;
+    default:
+      for (int64_t i = from; i < to; ++i) {
+        latestLine.value.store(i, std::memory_order_release);
+        uv_async_send(&latestFloor.async);
+      }
+  }
+}
+
+// postCost([kinds], threads, iterations, onDelivery, onDone([nsPerPost])):
+// kind 0 PostEvent, 1 a bare uv_async_send, 2 the latest-value floor, 3 that
+// floor with a fence between store and send. Each thread runs every kind in
+// turn, in chunks, so that all kinds meet the same core and the same
+// neighbours. The loop keeps running meanwhile, so sends meet handles that
+// deliveries keep clearing.
 void PostCost(const Info& info) {
-  const int kind = Int(info[0]);
+  if (!info[0]->IsArray()) return Nan::ThrowTypeError("kinds");
+  std::vector<int> kinds;
+  v8::Local<v8::Array> list = info[0].As<v8::Array>();
+  for (uint32_t i = 0; i < list->Length(); ++i) {
+    kinds.push_back(Int(Nan::Get(list, i).ToLocalChecked()));
+  }
   const int threads = std::max(1, Int(info[1]));
   const int64_t iterations = std::max(1, Int(info[2]));
   Nan::Callback* onDelivery = CallbackOf(info[3]);
   Nan::Callback* onDone = CallbackOf(info[4]);
-  if (!onDelivery || !onDone) return Nan::ThrowTypeError("two functions");
-  switch (kind) {
-    case 0:
-      RegisterEvent(postContext, onDelivery);
-      break;
-    default:
-      ArmFloor(kind == 1 ? bareFloor : latestFloor, onDelivery);
+  if (!onDelivery || !onDone || kinds.empty()) {
+    return Nan::ThrowTypeError("two functions");
   }
+  RegisterEvent(postContext, onDelivery);
+  ArmFloor(bareFloor, new Nan::Callback(info[3].As<v8::Function>()));
+  ArmFloor(latestFloor, new Nan::Callback(info[3].As<v8::Function>()));
   auto* run = new Run;
+  run->kinds = kinds;
+  run->iterations = iterations;
   run->onDone = onDone;
-  run->nsPerOp.assign(threads, 0);
+  run->ns.assign(threads, std::vector<double>(kinds.size(), 0));
   run->done.data = run;
   uv_async_init(uv_default_loop(), &run->done, FinishRun);
   for (int t = 0; t < threads; ++t) {
-    run->threads.emplace_back([run, t, threads, kind, iterations] {
-      run->started.fetch_add(1);
-      while (run->started.load() < threads) {
+    run->threads.emplace_back([run, t, threads] {
+      int64_t step = 0;
+      constexpr int64_t kChunk = 5000;
+      for (int64_t done = 0; done < run->iterations; done += kChunk) {
+        const int64_t count = std::min(kChunk, run->iterations - done);
+        for (size_t k = 0; k < run->kinds.size(); ++k) {
+          run->Barrier(threads, step);
+          const Clock::time_point from = Clock::now();
+          Posts(run->kinds[k], done, count);
+          run->ns[t][k] += Seconds(from, Clock::now()) * 1e9;
+        }
       }
-      const Clock::time_point from = Clock::now();
-      switch (kind) {
-        case 0:
-          for (int64_t i = 0; i < iterations; ++i) PostEvent(postContext, i);
-          break;
-        case 1:
-          for (int64_t i = 0; i < iterations; ++i)
-            uv_async_send(&bareFloor.async);
-          break;
-        case 3:
-          for (int64_t i = 0; i < iterations; ++i) {
-            latestLine.value.store(i, std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_seq_cst);
-            uv_async_send(&latestFloor.async);
-          }
-          break;
-        default:
-          for (int64_t i = 0; i < iterations; ++i) {
-            latestLine.value.store(i, std::memory_order_release);
-            uv_async_send(&latestFloor.async);
-          }
-      }
-      run->nsPerOp[t] = Seconds(from, Clock::now()) * 1e9 / iterations;
       run->finished.fetch_add(1);
       uv_async_send(&run->done);
     });

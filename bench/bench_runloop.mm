@@ -41,8 +41,7 @@ NAN_METHOD(Schedule) {
 // turn(): one pass of the run loop that does not wait, as the pump asks.
 NAN_METHOD(Turn) {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode
-                           beforeDate:[NSDate date]];
+  [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate date]];
   [pool drain];
 }
 

@@ -99,14 +99,15 @@ async function postCost() {
   const r = check(await runNode(`
     const h = require(${json(HELPER)});
     const noop = () => {};
-    const run = (kind, threads) => new Promise((resolve) => h.postCost(kind, threads, ${quick ? 100000 : 400000}, noop, resolve));
+    const run = (kinds, threads) => new Promise((resolve) => h.postCost(kinds, threads, ${quick ? 100000 : 400000}, noop, resolve));
     const out = {};
     for (const threads of [1, 4, 8]) {
       out[threads] = [];
       for (let rep = 0; rep < ${REPS}; rep++) {
         const kinds = [0, 1, 2, 3].map((k) => (k + rep) % 4);  // rotated: no kind always first
+        const ns = await run(kinds, threads);
         const times = {};
-        for (const k of kinds) times[k] = await run(k, threads);
+        kinds.forEach((k, i) => { times[k] = ns[i]; });
         out[threads].push(times);
       }
     }
@@ -296,7 +297,7 @@ async function memory() {
     addon.initQXSdk(7, 'logs', () => {});
     let deliveries = 0;
     const onValue = () => { deliveries++; };
-    const run = (n) => new Promise((resolve) => h.postCost(0, 1, n, onValue, resolve));
+    const run = (n) => new Promise((resolve) => h.postCost([0], 1, n, onValue, resolve));
     // Warm-up of both kinds first: the young generation grows to its
     // working size under the deliveries' garbage, once.
     await run(${posts >> 2});
