@@ -29,15 +29,6 @@ void RegisterEvent(EventContext& ctx, Nan::Callback* callback) {
   }
 }
 
-void SignalEvent(EventContext& ctx) {
-  // uv_async_send skips the wake-up with a relaxed read when the handle is
-  // still pending; without a full fence that read may pass the value's
-  // store, the delivery about to run reads the old value, and the latest
-  // one never reaches JavaScript.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  uv_async_send(&ctx.async);
-}
-
 void PostEvent(ValueEventContext& ctx, int64_t value) {
   if (!IsArmed(ctx)) return;
   ctx.value.store(value, std::memory_order_relaxed);
@@ -68,29 +59,44 @@ void CallStoredCallback(EventContext& ctx, v8::Local<v8::Value> argument) {
   if (ctx.callback != callback) delete callback;
 }
 
+namespace {
+
+// uv_async_send reads the pending flag before anything else, with no
+// barrier: a post whose value store is still on its way when this delivery
+// clears the flag signals nothing, and this delivery read the value before
+// it. Such a post has changed the value by the time the call returns, so
+// another delivery is asked for then; a post that did signal merges into it.
+void SignalIfChanged(ValueEventContext& ctx, int64_t delivered) {
+  if (ctx.value.load(std::memory_order_acquire) != delivered) SignalEvent(ctx);
+}
+
+}  // namespace
+
 void DeliverInt(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
   int64_t value = ctx.value.load(std::memory_order_relaxed);
-  CallStoredCallback(ctx,
-                     Nan::New<v8::Int32>(static_cast<int32_t>(
-                         static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+  CallStoredCallback(
+      ctx, Nan::New<v8::Int32>(static_cast<int32_t>(
+               static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+  SignalIfChanged(ctx, value);
 }
 
 void DeliverBool(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
-  bool flag = ctx.value.load(std::memory_order_relaxed) != 0;
-  CallStoredCallback(ctx, Nan::New<v8::Boolean>(flag));
+  int64_t value = ctx.value.load(std::memory_order_relaxed);
+  CallStoredCallback(ctx, Nan::New<v8::Boolean>(value != 0));
+  SignalIfChanged(ctx, value);
 }
 
 namespace {
 
 void SetText(v8::Local<v8::Object> object, const char* key,
              const std::string& text) {
-  Nan::Set(
-      object, Nan::New(key).ToLocalChecked(),
-      Nan::New(text.data(), static_cast<int>(text.size())).ToLocalChecked());
+  Nan::Set(object, Nan::New(key).ToLocalChecked(),
+           Nan::New(text.data(), static_cast<int>(text.size()))
+               .ToLocalChecked());
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ struct EventContext {
   const uv_async_cb deliver;
 };
 
-// An integer or a flag, stored as one atomic word.
+// An integer or a flag, stored as one atomic word. The word has a cache
+// line of its own: posts from several threads then do not keep taking the
+// line that holds the armed flag and the handle, which every post reads.
 struct ValueEventContext : EventContext {
   using EventContext::EventContext;
-  std::atomic<int64_t> value{0};
+  alignas(64) std::atomic<int64_t> value{0};
 };
 
 // The reverse request: four texts, written and read under the guard.
@@ -50,7 +52,7 @@ inline bool IsArmed(const EventContext& ctx) {
   return ctx.armed.load(std::memory_order_acquire);
 }
 // Any thread: asks for a delivery; call after the value is written.
-void SignalEvent(EventContext& ctx);
+inline void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
 
 void PostEvent(ValueEventContext& ctx, int64_t value);
 // Null texts are stored as empty texts.
@@ -63,11 +65,9 @@ void DeliverInt(uv_async_t* handle);   // Int32 of the low 32 bits
 void DeliverBool(uv_async_t* handle);  // true when not 0
 void DeliverReverseNotify(uv_async_t* handle);
 
-// For deliveries: the context that owns a handle. The fence pairs with the
-// one in SignalEvent, so the value read afterwards is the latest post's.
+// For deliveries: the context that owns a handle.
 template <class Context>
 Context& ContextOf(uv_async_t* handle) {
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   return *static_cast<Context*>(handle->data);
 }
 

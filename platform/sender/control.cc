@@ -148,4 +148,6 @@ int32_t StandInControlManager() {
   return state.controlManager;
 }
 
+void StandInSetQuiet(int32_t on) { Instance().quiet = on != 0; }
+
 }  // extern "C"

@@ -52,7 +52,9 @@ struct StandInPayload {
   X(StandInCallLog, size_t, (char* buffer, size_t size))                     \
   X(StandInClearCallLog, void, ())                                           \
   /* The live control manager's handle, 0 when none. */                      \
-  X(StandInControlManager, int32_t, ())
+  X(StandInControlManager, int32_t, ())                                      \
+  /* On: calls are not logged (for timing); reset turns it off. */           \
+  X(StandInSetQuiet, void, (int32_t on))
 
 extern "C" {
 #define STANDIN_DECLARE_CONTROL(name, result, params) \

@@ -51,6 +51,7 @@ void ResetLocked(State& state) {
   state.receivers = DefaultReceivers();
   state.autoReports = true;
   state.log.clear();
+  state.quiet = false;
   state.fired = 0;
 }
 
@@ -59,12 +60,18 @@ bool OnMainThread() { return ThreadId() == static_cast<long>(getpid()); }
 long ThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
 
 Call::Call(EntryId id, const JsonWriter& args) {
+  State& state = Instance();
+  if (state.quiet.load(std::memory_order_relaxed)) {
+    std::lock_guard<std::mutex> lock(state.mu);
+    result_ = state.results[id];
+    delay_ = state.delays[id];
+    return;
+  }
   JsonWriter entry;
   entry.Open('{').Key("fn").Name(kEntryNames[id]).Key("args").Raw(args.str());
   entry.Key("mainThread").Bool(OnMainThread());
   entry.Key("thread").Int(ThreadId()).Close('}');
 
-  State& state = Instance();
   std::lock_guard<std::mutex> lock(state.mu);
   state.log.push_back(entry.str());
   result_ = state.results[id];

@@ -46,6 +46,7 @@ struct State {
   const ReverseNotifyCallback* reverse = nullptr;
 
   std::vector<std::string> log;
+  std::atomic<bool> quiet{false};  // no log entries
   std::vector<std::thread> threads;  // fire threads not yet joined
   std::atomic<int64_t> fired{0};
 };

@@ -1,6 +1,7 @@
 // The window list: direct and reported lists, the icon files written for
 // each reported list, window choice, and deletion of icon files.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,10 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
     icons[i].bytes.assign(record.icon, record.icon + size);
   }
   std::string folder = IconFolder();
-  if (!StartDetached([folder, icons] { WriteWindowIcons(folder, icons); })) {
-    WriteWindowIcons(folder, icons);  // no thread: better late than lost
+  // Shared with the writer, not copied once more into it.
+  auto shared = std::make_shared<const std::vector<IconFile>>(std::move(icons));
+  if (!StartDetached([folder, shared] { WriteWindowIcons(folder, *shared); })) {
+    WriteWindowIcons(folder, *shared);  // no thread: better late than lost
   }
 
   WriteLine("cur window count is " + std::to_string(reported));

@@ -229,6 +229,11 @@ void ControlManager(const Info& info) {
   info.GetReturnValue().Set(Self(info).StandInControlManager());
 }
 
+// setQuiet(on): calls are not logged while on
+void SetQuiet(const Info& info) {
+  Self(info).StandInSetQuiet(Nan::To<bool>(info[0]).FromMaybe(false));
+}
+
 // exported(entry) -> whether the library exports the name
 void Exported(const Info& info) {
   info.GetReturnValue().Set(dlsym(Self(info).lib, Text(info[0]).c_str()) !=
@@ -295,6 +300,7 @@ void Open(const Info& info) {
       {"calls", Calls},
       {"clearCalls", ClearCalls},
       {"controlManager", ControlManager},
+      {"setQuiet", SetQuiet},
       {"exported", Exported},
       {"invoke", Invoke},
       {"received", Received},

@@ -6,7 +6,8 @@ const root = path.join(__dirname, '..', '..');
 const release = path.join(root, 'build', 'Release');
 
 const ADDONS = {
-  win: path.join(release, 'zarvik_project_addon.node'),
+  // The sanitizer run points it at an instrumented build.
+  win: process.env.ZARVIK_ADDON_WIN || path.join(release, 'zarvik_project_addon.node'),
   mac: path.join(release, 'zarvik_project_addon_mac.node'),
 };
 

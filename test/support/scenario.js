@@ -8,8 +8,11 @@ const { runNode, makeTempDir } = require('./child');
 const { buildVariant } = require('./build_variant');
 
 const root = path.join(__dirname, '..', '..');
-const ADDON = path.join(root, 'build', 'Release', 'zarvik_project_addon.node');
-const STAND_IN = path.join(root, 'build', 'Release', 'zarvik_sender_wrapper.dll');
+// The sanitizer run points these at instrumented builds.
+const ADDON = process.env.ZARVIK_ADDON_WIN ||
+  path.join(root, 'build', 'Release', 'zarvik_project_addon.node');
+const STAND_IN = process.env.ZARVIK_STAND_IN ||
+  path.join(root, 'build', 'Release', 'zarvik_sender_wrapper.dll');
 const CONTROL = path.join(root, 'test', 'build', 'Release', 'sender_control.node');
 // Where initQXSdk looks under a node host: <current directory>\QXSDK\windows\lib_32.
 const SDK_FOLDER = ['QXSDK', 'windows', 'lib_32'];

@@ -1,0 +1,49 @@
+// The whole test suite once more, over the addon and the stand-in built
+// with AddressSanitizer and UndefinedBehaviorSanitizer, the runtime
+// preloaded into every node. A report from any of them fails the run.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { spawn } = require('child_process');
+const { sanitizedBuild } = require('../support/sanitized_build');
+const { root } = require('../support/addons');
+const { makeTempDir } = require('../support/child');
+const { skip, macSkip } = require('./common');
+
+function run(args, env) {
+  return new Promise((resolve) => {
+    const child = spawn(process.execPath, args, { cwd: root, env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const out = [];
+    child.stdout.on('data', (d) => out.push(d));
+    child.stderr.on('data', (d) => out.push(d));
+    child.on('close', (code, signal) => resolve({ code, signal, output: Buffer.concat(out).toString() }));
+  });
+}
+
+test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 600000 }, async (t) => {
+  const build = await sanitizedBuild('address');
+  const logs = makeTempDir('zarvik-asan-');
+  const env = { ...process.env };
+  delete env.ZARVIK_STRESS;  // the inner run is the normal suite
+  delete env.NODE_TEST_CONTEXT;
+  Object.assign(env, {
+    LD_PRELOAD: build.runtime,
+    // node itself is not instrumented: its allocations at exit are not ours.
+    ASAN_OPTIONS: `detect_leaks=0:log_path=${path.join(logs, 'asan')}`,
+    UBSAN_OPTIONS: `print_stacktrace=1:log_path=${path.join(logs, 'ubsan')}`,
+    ZARVIK_ADDON_WIN: build.addon,
+    ZARVIK_STAND_IN: build.sender,
+  });
+  const r = await run(['--test', 'test/'], env);
+  const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
+  fs.rmSync(logs, { recursive: true, force: true });
+  const summary = (r.output.match(/^# (tests|pass|fail|skipped) \d+$/gm) || []).join(', ');
+  t.diagnostic(`instrumented run: ${summary}`);
+  assert.deepStrictEqual(reports, [], 'sanitizer reports');
+  assert.strictEqual(r.code, 0, r.output.slice(-6000));
+  assert.match(summary, /# pass [1-9]/);
+});
+
+test('macOS addon: the test suite under ASan and UBSan', { skip: macSkip || 'no instrumented build of the macOS addon yet' }, () => {});
