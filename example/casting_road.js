@@ -5,7 +5,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { openReceiver } = require('./receiver');
+const { openReceiver, openMacReceiver } = require('./receiver');
 
 const OUT = (() => {
   try {
@@ -18,6 +18,14 @@ const OUT = (() => {
 const out = (kind, text) => fs.writeSync(OUT, `${kind.padEnd(9)}${text}\n`);
 
 const mac = process.argv.includes('--mac') || process.platform === 'darwin';
+const work = process.cwd();
+const windowsBridge = !mac;
+const overWin32Layer = windowsBridge && process.platform === 'linux';
+const dll = overWin32Layer
+  ? path.join(work, 'QXSDK', 'windows', 'lib_32', 'zarvik_sender_wrapper.dll') : null;
+// The stand-ins' controls are opened before the addon, as the tests do.
+const receiver = mac ? openMacReceiver() : openReceiver(dll);
+
 // The loader's choice on Linux; whatever the caller's environment says.
 process.env.ZARVIK_ADDON_BRIDGE = mac ? 'mac' : 'win';
 let addon;
@@ -28,17 +36,34 @@ try {
   process.exit(1);
 }
 
-const work = process.cwd();
-const windowsBridge = !mac;
-const overWin32Layer = windowsBridge && process.platform === 'linux';
 // Folders as the SDK sees them: under the Win32 layer the POSIX root is Z:.
 const sdkPath = (p) => (overWin32Layer ? `Z:${p.replace(/\//g, '\\')}` : p);
 const sep = windowsBridge ? '\\' : '/';
-const dll = overWin32Layer
-  ? path.join(work, 'QXSDK', 'windows', 'lib_32', 'zarvik_sender_wrapper.dll') : null;
-const receiver = openReceiver(dll);
 // Events come within milliseconds when something plays the receiver.
 const WAIT_MS = receiver ? 3000 : 300;
+
+// What the macOS bridge answers without driving anything: it has no
+// receiver detection, screen or audio input choice, window list, virtual
+// monitor or driver, and never calls the callbacks given to those methods.
+const MAC_FIXED = {
+  startServerDetecting: 'no receiver detection; onServerFound is never called',
+  probe: 'no receiver detection; probeCallback is never called',
+  stopServerDetecting: 'no receiver detection',
+  getScreenCount: 'always 1',
+  setScreen: 'no screen choice',
+  getAudioDeviceCount: 'no audio input choice',
+  selectAudioDevice: 'no audio input choice',
+  getWindowList: 'no window list, no icon files',
+  asyncGetWindowList: 'no window list; onWindowList is never called',
+  selectWindow: 'no window choice',
+  detectIsOsSupported: 'no virtual-monitor driver',
+  queryDriverVersion: 'no virtual-monitor driver',
+  addVirtualMonitor: 'no virtual monitor',
+  getVirtualMonitor: 'no virtual monitor',
+  asyncAddVirtualMonitor: 'no virtual monitor; onResult is never called',
+  removeVirtualMonitor: 'no virtual monitor',
+};
+const fixed = (method) => mac && MAC_FIXED[method] !== undefined;
 
 // Callback deliveries, queued per callback until the road takes them.
 const queues = {};
@@ -75,7 +100,8 @@ const show = (v) => (typeof v === 'function' ? v.label
 function step(method, ...args) {
   const result = addon[method](...args);
   const call = `${method}(${args.map(show).join(', ')})`;
-  out('step', result === undefined ? call : `${call} -> ${JSON.stringify(result)}`);
+  const line = result === undefined ? call : `${call} -> ${JSON.stringify(result)}`;
+  out('step', fixed(method) ? `${line}  (fixed on macOS: ${MAC_FIXED[method]})` : line);
   return result;
 }
 const cb = (name) => Object.assign(callback(name), { label: name });
@@ -120,7 +146,7 @@ async function road() {
     await next('onServerFound');
   }
   const probed = step('probe', '192.168.1.30', cb('probeCallback'));
-  if (probed === 0 && receiver) await next('onServerFound');
+  if (probed === 0 && receiver && !fixed('probe')) await next('onServerFound');
   step('stopServerDetecting');
 
   step('detectSessionHeartBeatLost', cb('onHeartbeatLost'));
@@ -128,6 +154,9 @@ async function road() {
   // flags bit 0: keep the session alive with heartbeats.
   step('startZarvikSession', '192.168.1.20', 8190, '', 1,
     cb('onCallEnd'), cb('onLoginStatus'), cb('onCallUpdate'));
+  if (receiver && receiver.acceptSession) {
+    play('accepts the session (connection status 3)', receiver.acceptSession);
+  }
   await next('onLoginStatus');
 
   step('requestFullscreen');
@@ -148,7 +177,7 @@ async function road() {
   const folder = sdkPath(icons) + sep;
   step('getWindowList', folder);
   step('asyncGetWindowList', folder, cb('onWindowList'));
-  await iconFiles(icons, await next('onWindowList'));
+  await iconFiles(icons, fixed('asyncGetWindowList') ? undefined : await next('onWindowList'));
   step('selectWindow', 202);
 
   step('initReverse', 'example-sender', 'Example Sender');
@@ -168,7 +197,7 @@ async function road() {
   step('addVirtualMonitor');
   step('getVirtualMonitor');
   step('asyncAddVirtualMonitor', cb('onResult'));
-  await next('onResult');
+  if (!fixed('asyncAddVirtualMonitor')) await next('onResult');
   step('removeVirtualMonitor');
 
   step('closeReverse');
@@ -179,7 +208,8 @@ async function road() {
 road().then(() => {
   if (receiver) receiver.finish();
   out('done', 'the casting road is complete');
-  // The armed event contexts keep the loop alive by design.
+  // The armed event contexts (on macOS the task service, from load on)
+  // keep the loop alive by design.
   process.exit(0);
 }, (e) => {
   out('failed', String(e && e.stack || e));

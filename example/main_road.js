@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawn, spawnSync } = require('child_process');
-const { CONTROL } = require('./receiver');
+const { CONTROLS } = require('./receiver');
 
 const root = path.join(__dirname, '..');
 const mac = process.argv.includes('--mac') || process.platform === 'darwin';
@@ -17,6 +17,18 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvik-example-'));
 const logFile = path.join(work, 'sdk.log');
 const log = fs.openSync(logFile, 'w');
 
+// The stand-ins' controls live with the test natives; built once.
+function buildControl(control) {
+  if (fs.existsSync(control)) return;
+  console.log('building the stand-in\'s control (test/build), output in sdk.log');
+  const r = spawnSync(process.execPath, [path.join(root, 'scripts', 'build.js'), '--tests'],
+    { cwd: root, stdio: ['ignore', log, log] });
+  if (r.status !== 0) {
+    console.log(`the build failed; see ${logFile}`);
+    process.exit(1);
+  }
+}
+
 // Under the Win32 layer node is a node.exe host: the SDK folder lies below
 // the current directory, the work folder.
 function placeStandIn() {
@@ -25,19 +37,15 @@ function placeStandIn() {
   const folder = path.join(work, 'QXSDK', 'windows', 'lib_32');
   fs.mkdirSync(folder, { recursive: true });
   fs.copyFileSync(standIn, path.join(folder, 'zarvik_sender_wrapper.dll'));
-  if (!fs.existsSync(CONTROL)) {
-    // The stand-in's control lives with the test natives; built once.
-    console.log('building the stand-in\'s control (test/build), output in sdk.log');
-    const r = spawnSync(process.execPath, [path.join(root, 'scripts', 'build.js'), '--tests'],
-      { cwd: root, stdio: ['ignore', log, log] });
-    if (r.status !== 0) {
-      console.log(`the build failed; see ${logFile}`);
-      process.exit(1);
-    }
-  }
+  buildControl(CONTROLS.win);
 }
 
 if (overWin32Layer) placeStandIn();
+// The macOS bridge's Linux build finds the stand-in frameworks beside it.
+const macStandIns = mac && process.platform === 'linux';
+if (macStandIns && fs.existsSync(path.join(root, 'build', 'Release', 'frameworks'))) {
+  buildControl(CONTROLS.mac);
+}
 console.log(`casting road on the ${mac ? 'macOS' : 'Windows'} ` +
   `bridge; work folder ${work}`);
 const child = spawn(process.execPath,

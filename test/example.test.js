@@ -39,20 +39,35 @@ const WINDOWS = '{"windowCount":3,"windowObjArray":[' +
   '{"windowId":202,"windowTitle":"Pr\u00e4sentation \u2013 Entwurf","windowIconSize":79},' +
   '{"windowId":303,"windowTitle":"Terminal","windowIconSize":79}]}';
 
-// <W> is the work folder as the Win32 layer shows it.
-const WIN_ROAD = [
-  'step     initQXSdk(0, "<W>\\logs", onReverseNotify)',
-  'step     startServerDetecting(onServerFound) -> 0',
-  'receiver Stand-in Receiver 1 answers the search',
-  'event    onServerFound {"ip":"192.168.1.20","name":"Stand-in Receiver 1","ft":1}',
-  'receiver Stand-in Receiver 2 answers the search',
-  'event    onServerFound {"ip":"192.168.1.21","name":"Stand-in Receiver 2","ft":2}',
-  'step     probe("192.168.1.30", probeCallback) -> 0',
-  'event    onServerFound {"ip":"192.168.1.30","name":"Stand-in Receiver at 192.168.1.30","ft":1}',
-  'step     stopServerDetecting() -> 0',
+const NO_WINDOWS = '{"windowCount":0,"windowObjArray":[]}';
+const REQUEST = '{"receiverIp1":"192.168.1.20","receiverIp2":"192.168.1.20",' +
+  '"targetName":"Stand-in Receiver 1","targetPinCode":"4711"}';
+const fixed = (line, note) => `${line}  (fixed on macOS: ${note})`;
+
+// The road on both bridges: a line that both show, or [Windows, macOS] where
+// they differ (null: no such line). <W> is the work folder as the bridge
+// shows it, <S> its separator.
+const ROAD = [
+  'step     initQXSdk(0, "<W><S>logs", onReverseNotify)',
+  ['step     startServerDetecting(onServerFound) -> 0',
+    fixed('step     startServerDetecting(onServerFound) -> 0',
+      'no receiver detection; onServerFound is never called')],
+  ['receiver Stand-in Receiver 1 answers the search', null],
+  ['event    onServerFound {"ip":"192.168.1.20","name":"Stand-in Receiver 1","ft":1}', null],
+  ['receiver Stand-in Receiver 2 answers the search', null],
+  ['event    onServerFound {"ip":"192.168.1.21","name":"Stand-in Receiver 2","ft":2}', null],
+  ['step     probe("192.168.1.30", probeCallback) -> 0',
+    fixed('step     probe("192.168.1.30", probeCallback) -> 0',
+      'no receiver detection; probeCallback is never called')],
+  ['event    onServerFound {"ip":"192.168.1.30","name":"Stand-in Receiver at 192.168.1.30","ft":1}',
+    null],
+  ['step     stopServerDetecting() -> 0',
+    fixed('step     stopServerDetecting() -> 0', 'no receiver detection')],
   'step     detectSessionHeartBeatLost(onHeartbeatLost)',
   'step     detectSessionHeartbeatRecovered(onHeartbeatRecovered)',
   'step     startZarvikSession("192.168.1.20", 8190, "", 1, onCallEnd, onLoginStatus, onCallUpdate)',
+  // The stand-in sender library logs in by itself.
+  [null, 'receiver accepts the session (connection status 3)'],
   'event    onLoginStatus 0',
   'step     requestFullscreen() -> 0',
   'receiver shows the cast fullscreen',
@@ -60,51 +75,70 @@ const WIN_ROAD = [
   'step     exitFullscreen() -> 0',
   'receiver leaves fullscreen',
   'event    onCallUpdate false',
-  'step     getScreenCount() -> 2',
-  'step     setScreen(0)',
-  'step     getAudioDeviceCount() -> 2',
-  'step     getAudioDeviceName(0) -> "Stand-in Microphone 1"',
-  'step     getAudioDeviceName(1) -> "Stand-in Microphone 2"',
-  'step     selectAudioDevice(0)',
-  `step     getWindowList("<W>\\icons\\") -> ${WINDOWS}`,
-  'step     asyncGetWindowList("<W>\\icons\\", onWindowList)',
-  `event    onWindowList ${WINDOWS}`,
-  'icons    101.png 79 bytes PNG, 202.png 79 bytes PNG, 303.png 79 bytes PNG',
-  'step     selectWindow(202) -> 0',
+  ['step     getScreenCount() -> 2', fixed('step     getScreenCount() -> 1', 'always 1')],
+  ['step     setScreen(0)', fixed('step     setScreen(0)', 'no screen choice')],
+  ['step     getAudioDeviceCount() -> 2',
+    fixed('step     getAudioDeviceCount() -> 0', 'no audio input choice')],
+  ['step     getAudioDeviceName(0) -> "Stand-in Microphone 1"', null],
+  ['step     getAudioDeviceName(1) -> "Stand-in Microphone 2"', null],
+  ['step     selectAudioDevice(0)', fixed('step     selectAudioDevice(0)', 'no audio input choice')],
+  [`step     getWindowList("<W><S>icons<S>") -> ${WINDOWS}`,
+    fixed(`step     getWindowList("<W><S>icons<S>") -> ${NO_WINDOWS}`, 'no window list, no icon files')],
+  ['step     asyncGetWindowList("<W><S>icons<S>", onWindowList)',
+    fixed('step     asyncGetWindowList("<W><S>icons<S>", onWindowList)',
+      'no window list; onWindowList is never called')],
+  [`event    onWindowList ${WINDOWS}`, null],
+  ['icons    101.png 79 bytes PNG, 202.png 79 bytes PNG, 303.png 79 bytes PNG',
+    'icons    (none written)'],
+  ['step     selectWindow(202) -> 0', fixed('step     selectWindow(202) -> 0', 'no window choice')],
   'step     initReverse("example-sender", "Example Sender")',
   'step     openReverse()',
   'step     registerToReceiver("192.168.1.20")',
   'receiver asks for the reverse channel',
-  'event    onReverseNotify {"receiverIp1":"192.168.1.20","receiverIp2":"192.168.1.20",' +
-    '"targetName":"Stand-in Receiver 1","targetPinCode":"4711"}',
+  `event    onReverseNotify ${REQUEST}`,
   'receiver misses a heartbeat',
   'event    onHeartbeatLost 1',
   'receiver answers heartbeats again',
   'event    onHeartbeatRecovered 1',
-  'step     detectIsOsSupported() -> 1',
-  'step     queryDriverVersion() -> "1.0.0"',
-  'step     addVirtualMonitor() -> 1',
-  'step     getVirtualMonitor() -> 1',
-  'step     asyncAddVirtualMonitor(onResult)',
-  'event    onResult 1',
-  'step     removeVirtualMonitor() -> 1',
+  ['step     detectIsOsSupported() -> 1',
+    fixed('step     detectIsOsSupported() -> 0', 'no virtual-monitor driver')],
+  ['step     queryDriverVersion() -> "1.0.0"',
+    fixed('step     queryDriverVersion() -> ""', 'no virtual-monitor driver')],
+  ['step     addVirtualMonitor() -> 1', fixed('step     addVirtualMonitor() -> 0', 'no virtual monitor')],
+  ['step     getVirtualMonitor() -> 1', fixed('step     getVirtualMonitor() -> 0', 'no virtual monitor')],
+  ['step     asyncAddVirtualMonitor(onResult)',
+    fixed('step     asyncAddVirtualMonitor(onResult)', 'no virtual monitor; onResult is never called')],
+  ['event    onResult 1', null],
+  ['step     removeVirtualMonitor() -> 1',
+    fixed('step     removeVirtualMonitor() -> 0', 'no virtual monitor')],
   'step     closeReverse()',
   'step     stopZarvikSession() -> 0',
   'step     destroyControlManager()',
   'done     the casting road is complete',
 ];
 
+// The whole output of a run on one bridge: its work folder as the bridge
+// shows it, and its separator.
+function expectedOutput(bridge, r, shown, separator) {
+  const lines = ROAD.map((l) => (typeof l === 'string' ? l : l[bridge === 'win' ? 0 : 1]))
+    .filter((l) => l !== null)
+    .map((l) => l.split('<W>').join(shown).split('<S>').join(separator));
+  return [
+    `casting road on the ${bridge === 'win' ? 'Windows' : 'macOS'} bridge; work folder ${r.work}`,
+    ...lines,
+    `icon files in ${path.join(r.work, 'icons')}, the SDK's own lines in ${path.join(r.work, 'sdk.log')}`,
+  ];
+}
+
+// The road's own lines, without the note of a first-run build.
+const roadOf = (r) => r.lines.filter((l) => !l.startsWith('building the stand-in'));
+
 test('the example runs the casting road on the Windows bridge, one line per step and event', async () => {
   const r = await runExample([]);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.lines.join('\n'));
   assert.ok(r.work, r.lines[0]);
   const W = `Z:${r.work.replace(/\//g, '\\')}`;
-  const road = r.lines.filter((l) => !l.startsWith('building the stand-in'));
-  assert.deepStrictEqual(road, [
-    `casting road on the Windows bridge; work folder ${r.work}`,
-    ...WIN_ROAD.map((l) => l.split('<W>').join(W)),
-    `icon files in ${path.join(r.work, 'icons')}, the SDK's own lines in ${path.join(r.work, 'sdk.log')}`,
-  ]);
+  assert.deepStrictEqual(roadOf(r), expectedOutput('win', r, W, '\\'));
   // The addon's own lines went to the log, not to the output.
   for (const line of ['begin login---------', 'login ret result 0', 'fullscreen = 1',
     ' info is 192.168.1.21,name is Stand-in Receiver 2', `create ico file ${W}\\icons\\202.png`]) {
@@ -114,25 +148,24 @@ test('the example runs the casting road on the Windows bridge, one line per step
     [['101.png', 79, 0x89504e47], ['202.png', 79, 0x89504e47], ['303.png', 79, 0x89504e47]]);
 });
 
-test('the example runs the macOS-bridge build with --mac', {
+test('the example runs the macOS-bridge build with --mac, the stand-in frameworks playing the receiver', {
   skip: !fs.existsSync(ADDONS.mac) && 'the macOS-bridge addon is not built',
 }, async () => {
   const r = await runExample(['--mac']);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.lines.join('\n'));
-  assert.match(r.lines[0], /^casting road on the macOS bridge; work folder /);
-  const steps = r.lines.filter((l) => /^(step|event|icons|done) /.test(l));
-  // Every other line is the road's own, never the frameworks' or the Logger's.
-  assert.deepStrictEqual(r.lines.slice(1, -1), steps);
-  for (const line of [
-    'step     startZarvikSession("192.168.1.20", 8190, "", 1, onCallEnd, onLoginStatus, onCallUpdate)',
-    'step     requestFullscreen() -> 0',
-    'step     getScreenCount() -> 1',
-    'step     getAudioDeviceCount() -> 0',
-    'step     getWindowList("' + path.join(r.work, 'icons') + '/") -> {"windowCount":0,"windowObjArray":[]}',
-    'icons    (none written)',
-    'step     queryDriverVersion() -> ""',
-    'step     stopZarvikSession() -> 0',
-    'done     the casting road is complete',
-  ]) assert.ok(steps.includes(line), `no line ${line}`);
+  assert.ok(r.work, r.lines[0]);
+  assert.deepStrictEqual(roadOf(r), expectedOutput('mac', r, r.work, '/'));
+  // The bridge's lines and the frameworks' system-log lines went to the log.
+  const log = r.sdkLog.split('\n');
+  for (const line of ['fullscreen status is 1', 'fullscreen status is 0', 'heartbeat lost count is 1',
+    'addon ------------- deviceId is example-sender, deviceName is Example Sender',
+    '回调参数为：IP1 is 192.168.1.20,ip2 is 192.168.1.20']) {
+    assert.ok(log.includes(line), `sdk.log lacks ${line}`);
+  }
+  for (const text of ['connect Status:3', 'detect heartbeat lost', '开始拉流收藏功能']) {
+    assert.ok(log.some((l) => /^\d{4}-\d\d-\d\d [\d:.]+ \S+\[[\d:]+\] /.test(l) && l.endsWith(` ${text}`)),
+      `sdk.log lacks the system-log line ${text}`);
+  }
+  assert.ok(log.some((l) => l.endsWith('OnZarvikSessionStatus status:3')), 'sdk.log lacks the status line');
   assert.deepStrictEqual(r.icons, []);
 });
