@@ -35,7 +35,8 @@ if (!fs.existsSync(file)) {
   const needs = {
     win32: 'node-gyp with the MSVC build tools, for a 32-bit (ia32) node or Electron',
     darwin: 'Xcode and the three frameworks ZarvikMacSDK, QXDravo and QXMouseControlModule in QXSDK/mac',
-    linux: which === 'mac' ? 'clang, gobjc++ and libgnustep-base-dev' : 'g++ and make',
+    // One build makes both addons over the stand-ins.
+    linux: 'g++, make, clang, gobjc++ and libgnustep-base-dev',
   }[process.platform];
   fail(`${file} is not built. Build it with "npm run build" (or "npm install") in ${__dirname}; ` +
     `this needs ${needs}.`);

@@ -70,7 +70,7 @@ test('a missing build or an unknown bridge fails with what to do', async (t) => 
   });
   const CASES = [
     [empty, undefined, [path.join(empty, 'build', 'Release', WIN), 'is not built',
-      `"npm run build" (or "npm install") in ${empty}`]],
+      `"npm run build" (or "npm install") in ${empty}`, 'g++, make, clang, gobjc++ and libgnustep-base-dev']],
     [winOnly, 'mac', [path.join(winOnly, 'build', 'Release', MAC), 'is not built',
       'clang, gobjc++ and libgnustep-base-dev']],
     [winOnly, 'macos', ['ZARVIK_ADDON_BRIDGE is "macos"; use "win" (the default) or "mac"']],
