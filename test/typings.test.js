@@ -1,6 +1,7 @@
 // index.d.ts: a usage file compiles against it with tsc --noEmit, and it
 // declares the addon's 59 methods, their result kinds and the payloads; the
-// README's method reference documents the same methods and results.
+// README's method reference documents the same methods and results, and the
+// values it gives without SDK and on macOS are the addons' own.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -84,4 +85,71 @@ test('the README documents each method with the arguments and result of index.d.
   const declared = declarations().functions.map(([name, type, params]) => [name, RESULT[type], params]);
   const byName = (a, b) => a[0].localeCompare(b[0]);
   assert.deepStrictEqual(documented.sort(byName), declared.sort(byName));
+});
+
+// The README's method rows as {name, result, withoutSdk, mac, needsSetUp};
+// the tables without a "without SDK" column have four cells.
+function readmeRows() {
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  const reference = readme.slice(readme.indexOf('## Method reference'), readme.indexOf('## Events'));
+  const rows = [];
+  for (const row of reference.split('\n').filter((l) => l.startsWith('| `'))) {
+    const cells = row.slice(2, -2).split(' | ');
+    const [names, result] = cells;
+    const withoutSdk = cells.length === 5 ? cells[3] : null;
+    const mac = cells[cells.length - 1];
+    for (const [, name] of names.matchAll(/`(\w+)\(/g)) {
+      rows.push({ name, result, withoutSdk, mac: mac.replace(/^† /, ''), needsSetUp: mac.startsWith('†') });
+    }
+  }
+  return rows;
+}
+
+// The value a cell gives for a result, or undefined when it states none:
+// a number (alone or as the last "; "-part), "" or a window list literal.
+function stated(result, cell) {
+  if (result === 'Int32') {
+    const parts = cell.split('; ').filter((p) => /^-?\d+$/.test(p));
+    return parts.length ? Number(parts[parts.length - 1]) : undefined;
+  }
+  if (result === 'String') return cell === '""' ? '' : undefined;
+  const literal = /^`(\{.*\})`$/.exec(cell);
+  if (result === 'Object' && literal) return JSON.parse(literal[1].replace(/(\w+):/g, '"$1":'));
+  return undefined;
+}
+
+test('the README\'s values without SDK and on macOS are what the addons return', async (t) => {
+  const rows = readmeRows().filter((r) => r.name !== 'initQXSdk');
+  const calls = JSON.stringify(rows.map((r) => r.name));
+  const cwd = makeTempDir('zarvik-readme-');
+  t.after(() => fs.rmSync(cwd, { recursive: true, force: true }));
+
+  const win = await runNode(`
+    const addon = require(${JSON.stringify(ADDONS.win)});
+    report('results', ${calls}.map((m) => addon[m]()));
+    done();`, { cwd });
+  assert.strictEqual(win.exitCode, 0, win.stderr);
+  const winChecked = rows.map((r, i) => [r.name, stated(r.result, r.withoutSdk || ''), win.value('results')[i]])
+    .filter(([, want]) => want !== undefined);
+  assert.ok(winChecked.length > 20);
+  for (const [name, want, got] of winChecked) assert.deepStrictEqual(got, want, `${name} without SDK`);
+
+  if (!fs.existsSync(ADDONS.mac)) return t.skip('the macOS-bridge addon is not built');
+  // Before the first initQXSdk the methods marked † give -1.
+  const mac = await runNode(`
+    const addon = require(${JSON.stringify(ADDONS.mac)});
+    report('before', ${calls}.map((m) => addon[m]()));
+    addon.initQXSdk(0, ${JSON.stringify(cwd)}, () => {});
+    report('after', ${calls}.map((m) => addon[m]()));
+    done();`, { cwd });
+  assert.strictEqual(mac.exitCode, 0, mac.stderr);
+  let macChecked = 0;
+  rows.forEach((r, i) => {
+    const want = stated(r.result, r.mac);
+    if (want === undefined) return;
+    macChecked++;
+    assert.deepStrictEqual(mac.value('before')[i], r.needsSetUp ? -1 : want, `${r.name} on macOS before initQXSdk`);
+    assert.deepStrictEqual(mac.value('after')[i], want, `${r.name} on macOS`);
+  });
+  assert.ok(macChecked > 20);
 });
