@@ -1,5 +1,7 @@
 // Types of the addon's 59 methods and of the objects its callbacks receive.
 // No method throws; see README.md for results without the SDK and on macOS.
+// The addon keeps the event loop alive (macOS: from load on), so a script
+// that is done ends with process.exit().
 
 /** One shareable window of a window list. */
 export interface WindowObject {
@@ -59,7 +61,7 @@ export function exitFullscreen(): number;
 export function selectImageQuality(quality: number): void;
 export function startServerDetecting(onServerFound: (receiver: ServerInfoObject) => void): number;
 export function stopServerDetecting(): number;
-/** The callback is never called: an answering receiver reaches startServerDetecting's callback. */
+/** The callback is never called: on Windows an answering receiver reaches startServerDetecting's callback. */
 export function probe(receiverIp: string, callback?: () => void): number;
 export function createMouseControlSession(): number;
 export function openReverseChannel(): number;
@@ -105,5 +107,5 @@ export function detectSessionHeartbeatRecovered(onHeartbeatRecovered: (value: nu
 export function enableKeyFrameRequest(): void;
 export function disableKeyFrameRequest(): void;
 export function detectOnCallUpdate(onCallUpdate: (fullscreen: boolean) => void): void;
-/** bitRate: on macOS in thousands; frameRateType 0-3 gives 10, 15, 25, 30 fps on Windows. */
+/** bitRate: on macOS in thousands (× 1000, held to the 32-bit range); frameRateType 0-3 gives 10, 15, 25, 30 fps on Windows. */
 export function customVideoEncodeProperty(frameRateType: number, bitRate: number, gop: number): number;
