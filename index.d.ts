@@ -1,7 +1,7 @@
 // Types of the addon's 59 methods and of the objects its callbacks receive.
 // No method throws; see README.md for results without the SDK and on macOS.
-// The addon keeps the event loop alive (macOS: from load on), so a script
-// that is done ends with process.exit().
+// The addon keeps the event loop alive (Windows: once a callback is
+// registered; macOS: from load on), so a script ends with process.exit().
 
 /** One shareable window of a window list. */
 export interface WindowObject {
