@@ -65,9 +65,36 @@ void FireThread(std::function<void()> fire, int times) {
 }
 @end
 
+namespace {
+
+// GNUstep's runtime holds one lock while a class initialises, and some of
+// Foundation's first uses (NSLog's defaults, the run loop) take a lock of
+// their own inside: a fire thread's first NSLog and the JavaScript
+// thread's first run loop could wait for each other for good. So the
+// classes both sides use are made ready here, on the calling thread,
+// before any fire thread exists.
+void WarmUp() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    @autoreleasepool {
+      [NSUserDefaults standardUserDefaults];
+      [NSProcessInfo processInfo];
+      [NSThread currentThread];
+      [[NSCalendarDate calendarDate] description];
+      [[[NSRecursiveLock alloc] init] release];
+      [NSRunLoop currentRunLoop];
+      [NSTimer class];
+      [NSDate date];
+    }
+  });
+}
+
+}  // namespace
+
 namespace standin {
 
 void Dispatch(std::function<void()> fire, int on, int threads, int times) {
+  WarmUp();
   if (on == kStandInRunLoop) {
     @autoreleasepool {
       NSRunLoop* loop = [NSRunLoop currentRunLoop];
