@@ -73,7 +73,7 @@ test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: ma
   const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
   fs.rmSync(logs, { recursive: true, force: true });
   for (const [name, r] of [['test files', files], ['random walk', walk]]) {
-    const summary = (r.output.match(/^# (seed \d+|tests|pass|fail|skipped) \d*/gm) || []).join(', ');
+    const summary = (r.output.match(/^# (seed|tests|pass|fail|skipped) \d+/gm) || []).join(', ');
     t.diagnostic(`instrumented ${name}: ${summary}`);
     assert.match(summary, /# pass [1-9]/, r.output.slice(-6000));
   }
