@@ -36,7 +36,11 @@ test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 6000
     ZARVIK_ADDON_WIN: build.addon,
     ZARVIK_STAND_IN: build.sender,
   });
-  const r = await run(['--test', 'test/'], env);
+  // loader.test.js checks which build the package itself picks, not the
+  // one the tests are pointed at: left out here.
+  const files = fs.readdirSync(path.join(root, 'test')).filter((f) => f.endsWith('.test.js') && f !== 'loader.test.js')
+    .map((f) => `test/${f}`);
+  const r = await run(['--test', ...files], env);
   const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
   fs.rmSync(logs, { recursive: true, force: true });
   const summary = (r.output.match(/^# (tests|pass|fail|skipped) \d+$/gm) || []).join(', ');
@@ -66,7 +70,9 @@ test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: ma
     ZARVIK_ADDON_MAC: build.addon,
   });
   delete env.ZARVIK_STRESS;  // the inner run of the test files is the normal suite
-  const files = await run(['--test', ...MAC_FILES], env);
+  // Few files at a time: the pump's timing tests want a JavaScript thread
+  // that is not starved, and the instrumented build is slower.
+  const files = await run(['--test', '--test-concurrency=2', ...MAC_FILES], env);
   // The walk is a stress file: it runs only with ZARVIK_STRESS set.
   const walk = await run(['--test', '--test-name-pattern=macOS', 'test/stress/random_walk.js'],
     { ...env, ZARVIK_STRESS: '1', ZARVIK_SEED: String(Date.now() >>> 0) });
