@@ -36,6 +36,9 @@ STANDIN_EXPORT char* CopyText(const std::string& text);
 
 // Runs fire as a control asked (on, threads, times: see standin_control.h),
 // each call in an autorelease pool of its own.
+// Readies the Foundation classes that the threads share; see Dispatch.
+STANDIN_EXPORT void WarmUp();
+
 STANDIN_EXPORT void Dispatch(std::function<void()> fire, int on, int threads, int times);
 
 // The delegates a fire calls: the last added, or all in the order added.
