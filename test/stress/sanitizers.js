@@ -70,9 +70,9 @@ test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: ma
     ZARVIK_ADDON_MAC: build.addon,
   });
   delete env.ZARVIK_STRESS;  // the inner run of the test files is the normal suite
-  // Few files at a time: the pump's timing tests want a JavaScript thread
+  // One file at a time: the pump's timing tests want a JavaScript thread
   // that is not starved, and the instrumented build is slower.
-  const files = await run(['--test', '--test-concurrency=2', ...MAC_FILES], env);
+  const files = await run(['--test', '--test-concurrency=1', ...MAC_FILES], env);
   // The walk is a stress file: it runs only with ZARVIK_STRESS set.
   const walk = await run(['--test', '--test-name-pattern=macOS', 'test/stress/random_walk.js'],
     { ...env, ZARVIK_STRESS: '1', ZARVIK_SEED: String(Date.now() >>> 0) });
