@@ -65,7 +65,7 @@ void FireThread(std::function<void()> fire, int times) {
 }
 @end
 
-namespace {
+namespace standin {
 
 // GNUstep's runtime holds one lock while a class initialises, and some of
 // Foundation's first uses (NSLog's defaults, the run loop, a thread's first
@@ -75,7 +75,7 @@ namespace {
 // classes they use are made ready on the JavaScript thread at the first
 // message the bridge sends or the first fire, before any of those threads
 // exists (initQXSdk sends its messages before it starts the pump).
-void WarmUpOnce() {
+void WarmUp() {
   static std::once_flag once;
   std::call_once(once, [] {
     @autoreleasepool {
@@ -90,12 +90,6 @@ void WarmUpOnce() {
     }
   });
 }
-
-}  // namespace
-
-namespace standin {
-
-void WarmUp() { WarmUpOnce(); }
 
 void Dispatch(std::function<void()> fire, int on, int threads, int times) {
   WarmUp();
