@@ -9,6 +9,7 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const { runNode } = require('../test/support/child');
 const { runWinScenario, paths } = require('../test/support/scenario');
+const { runMacScenario } = require('../test/support/mac_scenario');
 const { ADDONS, root } = require('../test/support/addons');
 
 const quick = process.argv.includes('--quick');
@@ -359,6 +360,19 @@ function buildRunLoopProbe() {
   return r.status === 0 ? RUNLOOP : null;
 }
 
+// CPU time per second of wall time, REPS readings of `seconds` each.
+const idleReadings = (seconds) => `(async () => {
+    const out = [];
+    for (let rep = 0; rep < ${REPS}; rep++) {
+      const cpu = process.cpuUsage();
+      const from = process.hrtime.bigint();
+      await sleep(${seconds * 1000});
+      const used = process.cpuUsage(cpu);
+      out.push((used.user + used.system) / (Number(process.hrtime.bigint() - from) / 1e3));
+    }
+    return out;
+  })()`;
+
 async function macPump(addonPath = ADDONS.mac) {
   if (!fs.existsSync(addonPath)) {
     const note = `macOS: skipped, ${path.relative(root, addonPath)} is not built (item 5: pump idle cost, run-loop delay).`;
@@ -369,20 +383,12 @@ async function macPump(addonPath = ADDONS.mac) {
   const seconds = quick ? 2 : 5;
   const samples = quick ? 10 : 25;
   const probe = buildRunLoopProbe();
-  const r = check(await runNode(`
-    const addon = require(${json(addonPath)});
+  // The same process with the addon loaded and no pump, side by side with
+  // the pump's (both idle, so neither loads the other).
+  const [r, base] = await Promise.all([runMacScenario(`
     addon.initQXSdk(7, 'logs', () => {});
     await sleep(300);
-    const idle = [];
-    for (let rep = 0; rep < ${REPS}; rep++) {
-      const cpu = process.cpuUsage();
-      const from = process.hrtime.bigint();
-      await sleep(${seconds * 1000});
-      const used = process.cpuUsage(cpu);
-      const wall = Number(process.hrtime.bigint() - from) / 1e3;
-      idle.push((used.user + used.system) / wall);
-    }
-    report('idle', idle);
+    report('idle', await ${idleReadings(seconds)});
     ${probe ? `
     // Work scheduled on the run loop at random moments, slower than the
     // pump turns it, so that no backlog forms.
@@ -397,28 +403,65 @@ async function macPump(addonPath = ADDONS.mac) {
       delays.push(p.delays());
     }
     report('delays', delays);` : ''}
-    done();`, { timeoutMs: 120000 + REPS * seconds * 1000 }), 'macOS pump');
-  const idle = r.value('idle');
-  rows.push({
-    item: '5', figure: 'pump idle CPU', value: median(idle) * 100, unit: '% of a core', reference: 'target',
-    refValue: 0.5, lo: Math.min(...idle) * 100, hi: Math.max(...idle) * 100, ratio: null, target: 0.5,
-    met: median(idle) * 100 < 0.5, absolute: true,
-  });
-  const delays = r.value('delays');
-  if (delays) {
-    const ms = (q) => delays.map((d) => quantile(d, q) / 1000);
-    for (const [name, q] of [['p50', 0.5], ['p99', 0.99]]) {
-      const v = ms(q);
-      rows.push({
-        item: '5', figure: `run-loop delay ${name}`, value: median(v), unit: 'ms', reference: '', refValue: null,
-        lo: Math.min(...v), hi: Math.max(...v), ratio: null, target: null, met: null, absolute: true,
-      });
+    // A framework event scheduled on the run loop (a delegate call, as the
+    // frameworks make it) until its JavaScript callback starts.
+    const fired = new Map();
+    const events = [];
+    let current = [];
+    addon.detectSessionHeartBeatLost((n) => {
+      const t = fired.get(n);
+      if (t !== undefined) current.push(Number(process.hrtime.bigint() - t) / 1e3);
+    });
+    for (let rep = 0; rep < ${Math.min(REPS, 3)}; rep++) {
+      current = [];
+      for (let i = 0; i < ${samples}; i++) {
+        const n = rep * 1000 + i;
+        fired.set(n, process.hrtime.bigint());
+        fw.fire('dravoHeartbeatLostCount:', n, { on: 'runLoop' });
+        await sleep(150 + Math.floor(Math.random() * 200));
+      }
+      await sleep(300);
+      events.push(current);
     }
-    notes.push('macOS run-loop delay: work scheduled on the JavaScript thread\'s run loop (a timer due at once) ' +
-      'runs at the next pump task; with one pass every 100 ms, about 50 ms on average and 100 ms at most are expected.');
-  } else {
-    notes.push('macOS run-loop delay: not measured, the run-loop probe (bench/bench_runloop.mm) did not build.');
-  }
+    report('events', events);
+    done();`, { timeoutMs: 120000 + REPS * seconds * 1000 }),
+  runNode(`
+    require(${json(addonPath)});
+    await sleep(300);
+    report('idle', await ${idleReadings(seconds)});
+    process.exit(0);`, { timeoutMs: 60000 + REPS * seconds * 1000 })]);
+  check(r, 'macOS pump');
+  check(base, 'macOS idle without pump');
+  if (base.cwd) fs.rmSync(base.cwd, { recursive: true, force: true });
+  const idle = r.value('idle');
+  const none = base.value('idle');
+  const pct = (xs) => xs.map((x) => x * 100);
+  const absRow = (figure, xs, unit, target) => rows.push({
+    item: '5', figure, value: median(xs), unit, reference: '', refValue: null,
+    lo: Math.min(...xs), hi: Math.max(...xs), ratio: null, target,
+    met: target == null ? null : median(xs) < target, absolute: true,
+  });
+  absRow('pump idle CPU', pct(idle), '% of a core', 0.5);
+  absRow('  (same, addon loaded, no pump)', pct(none), '% of a core', null);
+  const delayRows = (name, sets) => {
+    for (const [q, label] of [[0.5, 'p50'], [0.99, 'p99']]) {
+      absRow(`${name} ${label}`, sets.filter((d) => d.length).map((d) => quantile(d, q) / 1000), 'ms', null);
+    }
+  };
+  const delays = r.value('delays');
+  if (delays) delayRows('run-loop delay', delays);
+  else notes.push('macOS run-loop delay: not measured, the run-loop probe (bench/bench_runloop.mm) did not build.');
+  const events = r.value('events');
+  delayRows('run-loop event to callback', events);
+  const lost = events.reduce((n, d) => n + (samples - d.length), 0);
+  notes.push(`macOS (measured with ${path.relative(root, addonPath)} and the stand-in frameworks): the idle ` +
+    'process has its pump running and nothing else; the row below it is the same process with the addon loaded ' +
+    'and no initQXSdk, so the difference is the pump\'s own cost (ten wake-ups, tasks and run-loop passes a ' +
+    'second). "run-loop delay" is a timer due at once on the JavaScript thread\'s run loop (bench/bench_runloop.mm); ' +
+    '"run-loop event to callback" is a delegate call that the stand-in schedules on that run loop ' +
+    '(dravoHeartbeatLostCount:) until the start of the detectSessionHeartBeatLost callback, the pump pass ' +
+    'plus one delivery. Both wait for the next pump task: with one pass every 100 ms, about 50 ms on average ' +
+    `and 100 ms at most are expected.${lost ? ` ${lost} of the events reached no callback.` : ''}`);
 }
 
 // --- report --------------------------------------------------------------------

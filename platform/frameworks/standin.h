@@ -34,6 +34,10 @@ STANDIN_EXPORT void Record(const std::string& receiver, const char* message,
 // A copy for a control's caller, freed with StandInFreeText.
 STANDIN_EXPORT char* CopyText(const std::string& text);
 
+// Readies, once, the Foundation classes that fire threads, the pump thread
+// and the JavaScript thread share (see standin_dispatch.mm).
+STANDIN_EXPORT void WarmUp();
+
 // Runs fire as a control asked (on, threads, times: see standin_control.h),
 // each call in an autorelease pool of its own.
 STANDIN_EXPORT void Dispatch(std::function<void()> fire, int on, int threads, int times);

@@ -67,7 +67,32 @@ void FireThread(std::function<void()> fire, int times) {
 
 namespace standin {
 
+// GNUstep's runtime holds one lock while a class initialises, and some of
+// Foundation's first uses (NSLog's defaults, the run loop, a thread's first
+// pool) take locks of their own inside: a fire thread's first NSLog, the
+// pump thread's first pool and the JavaScript thread's first run loop
+// could wait for each other for good, or see a class half made. So the
+// classes they use are made ready on the JavaScript thread at the first
+// message the bridge sends or the first fire, before any of those threads
+// exists (initQXSdk sends its messages before it starts the pump).
+void WarmUp() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    @autoreleasepool {
+      [NSUserDefaults standardUserDefaults];
+      [NSProcessInfo processInfo];
+      [NSThread currentThread];
+      [[NSCalendarDate calendarDate] description];
+      [[[NSRecursiveLock alloc] init] release];
+      [NSRunLoop currentRunLoop];
+      [NSTimer class];
+      [NSDate date];
+    }
+  });
+}
+
 void Dispatch(std::function<void()> fire, int on, int threads, int times) {
+  WarmUp();
   if (on == kStandInRunLoop) {
     @autoreleasepool {
       NSRunLoop* loop = [NSRunLoop currentRunLoop];
@@ -121,6 +146,7 @@ void StandInStopFires(void) {
 int StandInPendingRunLoopFires(void) { return fires.pendingRunLoop.load(); }
 
 void StandInStartTicker(int intervalMs) {
+  standin::WarmUp();
   @autoreleasepool {
     StandInTicker* ticker = [[StandInTicker alloc] init];
     NSTimer* timer = [NSTimer timerWithTimeInterval:intervalMs / 1000.0

@@ -84,6 +84,7 @@ void Forget(id object) {
 
 void Record(const std::string& receiver, const char* message,
             const std::vector<std::string>& args) {
+  WarmUp();
   std::string entry =
       "{\"to\":" + Quote(receiver.c_str()) + ",\"msg\":" + Quote(message) + ",\"args\":[";
   for (size_t i = 0; i < args.size(); ++i) {

@@ -4,10 +4,8 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const os = require('os');
-const fs = require('fs');
 const { runWinScenario } = require('../support/scenario');
-const { runNode } = require('../support/child');
-const { ADDONS } = require('../support/addons');
+const { runMacScenario } = require('../support/mac_scenario');
 const { skip, macSkip, pool } = require('./common');
 
 const RUNS = 100;
@@ -45,23 +43,37 @@ test('exit while stand-in threads post and workers wait in the stand-in', { skip
   assert.deepStrictEqual(bad, []);
 });
 
-// The macOS addon alone: its pump runs and workers are busy when it exits.
+// The macOS addon with its pump running, framework threads calling every
+// delegate method without end and delegate calls queued on the run loop
+// for the pump, when it exits.
 const macScript = (wait) => `
-  const addon = require(${JSON.stringify(ADDONS.mac)});
   addon.initQXSdk(7, 'logs', () => {});
-  addon.startServerDetecting(() => {});
+  addon.startZarvikSession('10.0.0.2', 1, 'pw', 3, () => {}, () => {}, () => {});
+  addon.detectSessionHeartBeatLost(() => {});
+  addon.detectSessionHeartbeatRecovered(() => {});
+  addon.detectOnCallUpdate(() => {});
   addon.asyncAddVirtualMonitor(() => {});
   addon.asyncQueryDriverVersion(() => {});
   addon.asyncForceRestoreMonitor();
+  const endless = { threads: 2, times: -1, delegates: 'all' };
+  for (const s of [0, 3, 9, -1]) fw.fire('dravoConnectStatus:', s, endless);
+  fw.fire('dravoFullScreenStatus:', 2, endless);
+  fw.fire('dravoHeartbeatLostCount:', 4, endless);
+  fw.fire('dravoCtrlSessionConnRecovered', 0, endless);
+  fw.fireReverse(['10.0.0.2', null, 'Room', Buffer.from([0xff])], endless);
+  fw.fire('dravoConnectStatus:', 5, { on: 'runLoop', times: 200 });
+  fw.fireReverse(['a', 'b', null, null], { on: 'runLoop', times: 200 });
   await sleep(${wait});
   process.exit(7);`;
 
-test('macOS addon: exit while its pump runs', { skip: macSkip, timeout: 240000 }, async () => {
+test('macOS addon: exit while its pump runs and framework threads report', { skip: macSkip, timeout: 240000 }, async () => {
   const bad = [];
   await pool([...Array(RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
-    const r = await runNode(macScript(i % 250), { timeoutMs: 30000 });
-    fs.rmSync(r.cwd, { recursive: true, force: true });
-    if (r.exitCode !== 7 || r.signal) bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} ${r.stderr.slice(0, 500)}`);
+    // Across the pump's pause: while it sleeps, and about when it queues.
+    const r = await runMacScenario(macScript((i * 13) % 250), { timeoutMs: 30000 });
+    if (r.exitCode !== 7 || r.signal || r.unpooled.length) {
+      bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(-500)} ${r.error || ''}`);
+    }
   });
   assert.deepStrictEqual(bad, []);
 });

@@ -1,7 +1,8 @@
 // Faults around the sender library: missing altogether, a control manager
 // that cannot be made, each of the 43 entry points missing in turn, and an
 // icon folder that cannot be written. Each gives the method's value without
-// the SDK, no crash, and nothing written where it must not be.
+// the SDK, no crash, and nothing written where it must not be. For macOS:
+// frameworks that answer nil for the settings objects.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -12,7 +13,8 @@ const util = require('util');
 const { spawn } = require('child_process');
 const { runWinScenario } = require('../support/scenario');
 const { entryPointNames } = require('../support/build_variant');
-const { skip, pool } = require('./common');
+const { skip, macSkip, pool } = require('./common');
+const { runMacScenario } = require('../support/mac_scenario');
 const { CASES } = require('./cases');
 
 // Calls every method (destroyControlManager last) after initQXSdk; reports
@@ -148,4 +150,62 @@ test('faults: icon folders that cannot be written get no file, and the list stil
     }
     assert.strictEqual(r.lines.filter((l) => l.startsWith('create ico file')).length, expected.length, folder);
   }
+});
+
+// macOS: the frameworks answering nil for the settings objects, alone and
+// together with a refused screen-capture permission (refusal alone: see
+// test/mac_session.test.js). Every method, a session start and every
+// delegate event then give what they give with the frameworks' usual
+// answers, send nothing to an object that is not there, and crash nowhere.
+const MAC_CASES = CASES.filter(([m]) => m !== 'startZarvikSession');
+const MAC_ALL = `
+  addon.initQXSdk(7, tmp, (o) => report('event', o));
+  ${MAC_CASES.map(([m, args], i) => `
+  report('r${i}', addon.${m}(${args}));`).join('')}
+  addon.detectSessionHeartBeatLost((v) => report('event', v));
+  addon.detectSessionHeartbeatRecovered((v) => report('event', v));
+  report('start', addon.startZarvikSession('10.0.0.2', 8190, 'pw', 3,
+    (v) => report('event', ['end', v]), (v) => report('event', ['login', v]), (v) => report('event', ['update', v])));
+  for (const [m, v] of [['dravoConnectStatus:', 3], ['dravoConnectStatus:', 0], ['dravoFullScreenStatus:', 1],
+    ['dravoHeartbeatLostCount:', 2], ['dravoCtrlSessionConnRecovered', 0]]) {
+    fw.fire(m, v);
+    fw.waitFires();
+    await sleep(20);
+  }
+  fw.fireReverse(['10.0.0.2', null, 'Room', '1234'], { on: 'runLoop' });
+  await sleep(250);
+  done();`;
+
+const MAC_FAULTS = [
+  ['encode config nil', { settingEncodeConfig: false }, ['QXDravoEncodeConfig']],
+  ['session config nil', { settingSessionConfig: false }, ['QXDravoSessionConfig']],
+  ['both nil, capture refused', { settingEncodeConfig: false, settingSessionConfig: false,
+    checkScreenCapturePremission: false }, ['QXDravoEncodeConfig', 'QXDravoSessionConfig']],
+];
+
+test('faults, macOS: settings objects answered nil', { skip: macSkip }, async () => {
+  const runs = await Promise.all([[null, {}, []], ...MAC_FAULTS].map(([, answers]) => runMacScenario(`
+    ${Object.entries(answers).map(([m, a]) => `fw.setAnswer(${JSON.stringify(m)}, ${a});`).join('\n')}
+    ${MAC_ALL}`)));
+  const [usual, ...faulty] = runs;
+  const results = (r) => MAC_CASES.map((_, i) => r.value(`r${i}`));
+  for (const [i, [name, answers, absent]] of MAC_FAULTS.entries()) {
+    const r = faulty[i];
+    const why = `${name}: ${r.stderr.slice(-2000)}${r.error || ''}`;
+    assert.strictEqual(r.signal, null, why);
+    assert.strictEqual(r.exitCode, 0, why);
+    assert.deepStrictEqual(r.unpooled, [], why);
+    assert.deepStrictEqual(results(r), results(usual), why);
+    assert.deepStrictEqual(r.value('start'), usual.value('start'), why);
+    // A refused capture leaves the session's callbacks unarmed.
+    const events = answers.checkScreenCapturePremission === false
+      ? usual.values('event').filter((e) => !Array.isArray(e)) : usual.values('event');
+    assert.deepStrictEqual(r.values('event'), events, why);
+    for (const cls of absent) {
+      assert.deepStrictEqual(r.messages.filter((m) => m.to.startsWith(cls)), [], why);
+    }
+  }
+  assert.ok(usual.values('event').length >= 5, usual.stderr);
+  assert.ok(usual.messages.some((m) => m.to.startsWith('QXDravoEncodeConfig')), usual.stderr);
+  assert.ok(usual.messages.some((m) => m.to.startsWith('QXDravoSessionConfig')), usual.stderr);
 });

@@ -7,7 +7,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const { spawn } = require('child_process');
-const { sanitizedBuild } = require('../support/sanitized_build');
+const { sanitizedBuild, sanitizedMacBuild } = require('../support/sanitized_build');
 const { root } = require('../support/addons');
 const { makeTempDir } = require('../support/child');
 const { skip, macSkip } = require('./common');
@@ -36,7 +36,11 @@ test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 6000
     ZARVIK_ADDON_WIN: build.addon,
     ZARVIK_STAND_IN: build.sender,
   });
-  const r = await run(['--test', 'test/'], env);
+  // loader.test.js checks which build the package itself picks, not the
+  // one the tests are pointed at: left out here.
+  const files = fs.readdirSync(path.join(root, 'test')).filter((f) => f.endsWith('.test.js') && f !== 'loader.test.js')
+    .map((f) => `test/${f}`);
+  const r = await run(['--test', ...files], env);
   const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
   fs.rmSync(logs, { recursive: true, force: true });
   const summary = (r.output.match(/^# (tests|pass|fail|skipped) \d+$/gm) || []).join(', ');
@@ -46,4 +50,40 @@ test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 6000
   assert.match(summary, /# pass [1-9]/);
 });
 
-test('macOS addon: the test suite under ASan and UBSan', { skip: macSkip || 'no instrumented build of the macOS addon yet' }, () => {});
+// The macOS addon's test files, the macOS cases of the shared ones and one
+// random walk, over the macOS addon and the stand-in frameworks built with
+// clang++ and instrumented (GNUstep, libobjc and node are not). Leak
+// detection is off: node, V8 and GNUstep keep what they allocate to the
+// end of the process, and none of them is instrumented.
+const MAC_FILES = fs.readdirSync(path.join(root, 'test')).filter((f) => /^mac_.*\.test\.js$/.test(f))
+  .map((f) => `test/${f}`).concat(['test/frameworks_standin.test.js', 'test/module.test.js']);
+
+test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: macSkip, timeout: 600000 }, async (t) => {
+  const build = await sanitizedMacBuild();
+  const logs = makeTempDir('zarvik-asan-mac-');
+  const env = { ...process.env };
+  delete env.NODE_TEST_CONTEXT;
+  Object.assign(env, {
+    LD_PRELOAD: build.runtime,
+    ASAN_OPTIONS: `detect_leaks=0:log_path=${path.join(logs, 'asan')}`,
+    UBSAN_OPTIONS: `print_stacktrace=1:log_path=${path.join(logs, 'ubsan')}`,
+    ZARVIK_ADDON_MAC: build.addon,
+  });
+  delete env.ZARVIK_STRESS;  // the inner run of the test files is the normal suite
+  // One file at a time: the pump's timing tests want a JavaScript thread
+  // that is not starved, and the instrumented build is slower.
+  const files = await run(['--test', '--test-concurrency=1', ...MAC_FILES], env);
+  // The walk is a stress file: it runs only with ZARVIK_STRESS set.
+  const walk = await run(['--test', '--test-name-pattern=macOS', 'test/stress/random_walk.js'],
+    { ...env, ZARVIK_STRESS: '1', ZARVIK_SEED: String(Date.now() >>> 0) });
+  const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
+  fs.rmSync(logs, { recursive: true, force: true });
+  for (const [name, r] of [['test files', files], ['random walk', walk]]) {
+    const summary = (r.output.match(/^# (seed|tests|pass|fail|skipped) \d+/gm) || []).join(', ');
+    t.diagnostic(`instrumented ${name}: ${summary}`);
+    assert.match(summary, /# pass [1-9]/, r.output.slice(-6000));
+  }
+  assert.deepStrictEqual(reports, [], 'sanitizer reports');
+  assert.strictEqual(files.code, 0, files.output.slice(-6000));
+  assert.strictEqual(walk.code, 0, walk.output.slice(-6000));
+});

@@ -6,9 +6,9 @@ const root = path.join(__dirname, '..', '..');
 const release = path.join(root, 'build', 'Release');
 
 const ADDONS = {
-  // The sanitizer run points it at an instrumented build.
+  // The sanitizer runs point them at instrumented builds.
   win: process.env.ZARVIK_ADDON_WIN || path.join(release, 'zarvik_project_addon.node'),
-  mac: path.join(release, 'zarvik_project_addon_mac.node'),
+  mac: process.env.ZARVIK_ADDON_MAC || path.join(release, 'zarvik_project_addon_mac.node'),
 };
 
 // The 59 methods in registration order.

@@ -40,10 +40,11 @@
 const fs = require('fs');
 const path = require('path');
 const { runNode, makeTempDir } = require('./child');
-const { ADDONS, release, root } = require('./addons');
+const { ADDONS, root } = require('./addons');
 
 const ADDON = ADDONS.mac;
-const FRAMEWORKS = path.join(release, 'frameworks');
+// Beside the addon, where its run path finds them.
+const FRAMEWORKS = path.join(path.dirname(ADDON), 'frameworks');
 const CONTROL = path.join(root, 'test', 'build', 'Release', 'frameworks_control.node');
 
 function prelude(tmp) {

@@ -68,3 +68,82 @@ async function sanitizedBuild(sanitizer) {
 }
 
 module.exports = { sanitizedBuild };
+
+// The macOS-bridge addon and the stand-in frameworks, Objective-C++ over
+// GNUstep, built with clang++ and AddressSanitizer + UBSan into
+// test/build/address-mac/ (the frameworks in its frameworks/ folder, where
+// the addon's run path finds them). Returns { addon, frameworks, runtime }:
+// clang's runtime, not g++'s, is the one to preload.
+function gnustep(arg) {
+  const env = { ...process.env };
+  for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL', 'MAKEOVERRIDES']) delete env[name];
+  return execFileSync('gnustep-config', [arg], { encoding: 'utf8', env }).trim().split(/\s+/).filter(Boolean);
+}
+
+function clang(args, cwd) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('clang++', args, { cwd, stdio: ['ignore', 'inherit', 'inherit'] });
+    child.on('close', (code) => (code === 0 ? resolve() : reject(new Error(`clang++ failed: ${args.join(' ')}`))));
+  });
+}
+
+async function sanitizedMacBuild() {
+  const dir = path.join(root, 'test', 'build', 'address-mac');
+  const fwDir = path.join(dir, 'frameworks');
+  const addon = path.join(dir, 'zarvik_project_addon_mac.node');
+  const runtime = execFileSync('clang++', ['-print-file-name=libclang_rt.asan-x86_64.so']).toString().trim();
+  const files = (folder, exts) => fs.readdirSync(path.join(root, folder))
+    .filter((f) => exts.some((e) => f.endsWith(e))).sort().map((f) => `${folder}/${f}`);
+  const fw = (f) => `platform/frameworks/${f}`;
+  const libraries = [
+    ['ZarvikMacSDK', [fw('standin_dispatch.mm'), fw('standin_log.mm'), fw('zarvik_mac_sdk.mm')], []],
+    ['QXDravo', [fw('qx_dravo.mm')], ['ZarvikMacSDK']],
+    ['QXMouseControlModule', [fw('qx_mouse_control_module.mm')], ['ZarvikMacSDK']],
+  ];
+  const addonSources = [...files('src', ['.cc']), ...files('src/mac', ['.cc', '.mm'])];
+  const inputs = [...addonSources, ...libraries.flatMap((l) => l[1]),
+    ...['src', 'src/mac', 'platform/frameworks'].flatMap((d) => files(d, ['.h']))].map((f) => path.join(root, f));
+  if (fs.existsSync(addon) && fs.statSync(addon).mtimeMs >= newest(inputs)) {
+    return { addon, frameworks: fwDir, runtime };
+  }
+  const sanitize = ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined', '-shared-libsan'];
+  const objc = gnustep('--objc-flags').filter((f) => !['-MMD', '-MP', '-g', '-O2', '-I.'].includes(f))
+    .flatMap((f) => (f.startsWith('-I') ? ['-isystem', f.slice(2)] : [f]));
+  const libs = gnustep('--base-libs');
+  const gccInclude = execFileSync('gcc', ['-print-file-name=include']).toString().trim();
+  const common = ['-std=c++17', '-O1', '-g', '-fPIC', '-pthread', '-fno-omit-frame-pointer', ...sanitize,
+    '-isystem', nodeInclude, '-isystem', nanDir, '-idirafter', gccInclude];
+  const objcFlags = ['-x', 'objective-c++', '-fobjc-runtime=gcc', ...objc];
+  // Compiled from a folder one below the package, as make does, so that
+  // __FILE__ reads "../src/..." in the log lines the tests check.
+  const cwd = path.join(root, 'test');
+  const objDir = `${dir}.${process.pid}.obj`;
+  fs.mkdirSync(fwDir, { recursive: true });
+  fs.mkdirSync(objDir, { recursive: true });
+  const compileAll = (sources, flags) => Promise.all(sources.map((s) => {
+    const object = path.join(objDir, `${path.basename(s)}.o`);
+    const lang = s.endsWith('.mm') ? objcFlags : ['-x', 'c++'];
+    return clang([...common, ...lang, ...flags, '-c', `../${s}`, '-o', object], cwd).then(() => object);
+  }));
+  const linkInto = async (out, objects, extra) => {
+    const partial = `${out}.${process.pid}.tmp`;
+    await clang([...sanitize, '-shared', '-pthread', '-o', partial, ...objects, ...extra, ...libs], cwd);
+    fs.renameSync(partial, out);
+  };
+  try {
+    for (const [name, sources, deps] of libraries) {
+      const objects = await compileAll(sources, ['-I', path.join(root, 'platform', 'frameworks')]);
+      await linkInto(path.join(fwDir, `lib${name}.so`), objects, [`-L${fwDir}`, '-Wl,--no-as-needed',
+        ...deps.map((d) => `-l${d}`), "-Wl,-rpath,$ORIGIN", `-Wl,-soname,lib${name}.so`]);
+    }
+    const objects = await compileAll(addonSources, ['-DZARVIK_BRIDGE_MAC', '-DBUILDING_NODE_EXTENSION',
+      '-I', path.join(root, 'src'), '-I', path.join(root, 'src', 'mac')]);
+    await linkInto(addon, objects, [`-L${fwDir}`, '-Wl,--no-as-needed', '-Wl,-z,nodelete',
+      ...libraries.map((l) => `-l${l[0]}`), '-Wl,-rpath,$ORIGIN/frameworks']);
+  } finally {
+    fs.rmSync(objDir, { recursive: true, force: true });
+  }
+  return { addon, frameworks: fwDir, runtime };
+}
+
+module.exports.sanitizedMacBuild = sanitizedMacBuild;
