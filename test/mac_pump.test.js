@@ -32,6 +32,15 @@ function gaps(ticks) {
   return ticks.slice(1).map((t, i) => t - ticks[i]);
 }
 
+// One pump's passes: a pause apart. A JavaScript thread that was late may
+// run two queued pump tasks back to back, once; a second pump would
+// interleave its passes all along.
+function assertOnePumpSpacing(ticks) {
+  const sorted = gaps(ticks).sort((a, b) => a - b);
+  assert.ok(sorted.filter((g) => g < 60).length <= 1, JSON.stringify(ticks));
+  assert.ok(sorted[Math.floor(sorted.length / 2)] >= 80, JSON.stringify(ticks));
+}
+
 test('no pass before initQXSdk, then about ten a second, the first after about 100 ms', async () => {
   const r = await ticksAfter(1);
   assertClean(r);
@@ -39,7 +48,7 @@ test('no pass before initQXSdk, then about ten a second, the first after about 1
   const ticks = r.value('ticks');
   assert.ok(ticks.length >= 6 && ticks.length <= 11, JSON.stringify(ticks));
   assert.ok(ticks[0] >= 90, JSON.stringify(ticks));
-  assert.ok(Math.min(...gaps(ticks)) >= 60, JSON.stringify(ticks));
+  assertOnePumpSpacing(ticks);
 });
 
 test('a second initQXSdk ends the first pump before it returns: ten a second, not twenty', async () => {
@@ -49,7 +58,7 @@ test('a second initQXSdk ends the first pump before it returns: ten a second, no
   assert.ok(r.value('initMs') >= 50 && r.value('initMs') <= 250, String(r.value('initMs')));
   const ticks = r.value('ticks');
   assert.ok(ticks.length >= 6 && ticks.length <= 11, JSON.stringify(ticks));
-  assert.ok(Math.min(...gaps(ticks)) >= 60, JSON.stringify(ticks));
+  assertOnePumpSpacing(ticks);
 });
 
 test('a delegate call scheduled on the run loop waits for a pump pass on the JavaScript thread', async () => {
