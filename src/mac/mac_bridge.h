@@ -9,6 +9,7 @@
 #include <string>
 
 #include "event_context.h"
+#include "session_events.h"
 #include "run_loop_pump.h"
 #include "stdout_line.h"
 #include "zarvik_project_lib.h"
@@ -23,15 +24,6 @@ struct ZarvikProjectLibImpl {
   ZarvikSessionEventHandler* sessionHandler = nil;  // retained
   QXReverseNotifyHandler* reverseHandler = nil;     // retained
 };
-
-// Allocated at load, never freed: a framework thread may post while the
-// process exits.
-extern ValueEventContext& callEndEvent;
-extern ValueEventContext& loginStatusEvent;
-extern ValueEventContext& callUpdateEvent;
-extern ReverseNotifyContext& reverseNotifyEvent;
-extern ValueEventContext& heartbeatLostEvent;
-extern ValueEventContext& heartbeatRecoveredEvent;
 
 // What a method that needs the configuration object returns, doing
 // nothing, before the first InitQXSdk: the Windows value without SDK.

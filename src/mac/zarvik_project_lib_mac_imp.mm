@@ -1,5 +1,5 @@
 // The macOS ZarvikProjectLib: its instance, SDK set-up, session start, the
-// event entry points with their status mapping, and the six event contexts.
+// event entry points with their status mapping.
 #import "mac_bridge.h"
 
 #include <cstdint>
@@ -7,13 +7,6 @@
 
 #include "logger.h"
 #import "session_delegates.h"
-
-ValueEventContext& callEndEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& loginStatusEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& callUpdateEvent = *new ValueEventContext(DeliverBool);
-ReverseNotifyContext& reverseNotifyEvent = *new ReverseNotifyContext();
-ValueEventContext& heartbeatLostEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& heartbeatRecoveredEvent = *new ValueEventContext(DeliverInt);
 
 namespace {
 
@@ -164,19 +157,4 @@ void ZarvikProjectLib::OnReverseNotify(const char* ip1, const char* ip2, const c
   // The device name and the PIN code stay out of every log.
   WriteLine(std::string("回调参数为：IP1 is ") + (ip1 ? ip1 : "") + ",ip2 is " + (ip2 ? ip2 : ""));
   PostReverseNotify(reverseNotifyEvent, ip1, ip2, deviceName, pinCode);
-}
-
-int ZarvikProjectLib::DetectOnCallUpdate(Nan::Callback* onCallUpdate) {
-  RegisterEvent(callUpdateEvent, onCallUpdate);
-  return 0;
-}
-
-int ZarvikProjectLib::DetectSessionHeartBeatLost(Nan::Callback* onHeartbeatLost) {
-  RegisterEvent(heartbeatLostEvent, onHeartbeatLost);
-  return 0;
-}
-
-int ZarvikProjectLib::DetectSessionHeartbeatRecovered(Nan::Callback* onHeartbeatRecovered) {
-  RegisterEvent(heartbeatRecoveredEvent, onHeartbeatRecovered);
-  return 0;
 }

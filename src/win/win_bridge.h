@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "event_context.h"
+#include "session_events.h"
 #include "sender_api.h"
 
 // The receiver copy of the latest OnServerFound, owned by the context.
@@ -31,12 +32,6 @@ struct WindowListContext : EventContext {
   int32_t count = 0;  // at most 50; 0 or less: no records
 };
 
-extern ValueEventContext& callEndEvent;
-extern ValueEventContext& loginStatusEvent;
-extern ValueEventContext& callUpdateEvent;
-extern ReverseNotifyContext& reverseNotifyEvent;
-extern ValueEventContext& heartbeatLostEvent;
-extern ValueEventContext& heartbeatRecoveredEvent;
 extern ValueEventContext& screenLockEvent;
 extern ServerFoundContext& serverFoundEvent;
 extern ValueEventContext& addMonitorEvent;

@@ -4,14 +4,8 @@
 #include "win_bridge.h"
 #include "zarvik_project_lib.h"
 
-// Allocated at load and never freed: SDK threads may post until exit.
-ValueEventContext& callEndEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& loginStatusEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& callUpdateEvent = *new ValueEventContext(DeliverBool);
-ReverseNotifyContext& reverseNotifyEvent = *new ReverseNotifyContext();
-ValueEventContext& heartbeatLostEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& heartbeatRecoveredEvent =
-    *new ValueEventContext(DeliverInt);
+// The Windows-only contexts, allocated at load and never freed: SDK threads
+// may post until exit.
 ValueEventContext& screenLockEvent = *new ValueEventContext(DeliverBool);
 ServerFoundContext& serverFoundEvent = *new ServerFoundContext();
 ValueEventContext& addMonitorEvent = *new ValueEventContext(DeliverInt);
@@ -47,22 +41,5 @@ void ZARVIK_SDK_CALL OnReverseNotify(const char* ip1, const char* ip2,
 
 int ZarvikProjectLib::StartListenScreenLockEvent(Nan::Callback* onScreenLock) {
   RegisterEvent(screenLockEvent, onScreenLock);
-  return 0;
-}
-
-int ZarvikProjectLib::DetectOnCallUpdate(Nan::Callback* onCallUpdate) {
-  RegisterEvent(callUpdateEvent, onCallUpdate);
-  return 0;
-}
-
-int ZarvikProjectLib::DetectSessionHeartBeatLost(
-    Nan::Callback* onHeartbeatLost) {
-  RegisterEvent(heartbeatLostEvent, onHeartbeatLost);
-  return 0;
-}
-
-int ZarvikProjectLib::DetectSessionHeartbeatRecovered(
-    Nan::Callback* onHeartbeatRecovered) {
-  RegisterEvent(heartbeatRecoveredEvent, onHeartbeatRecovered);
   return 0;
 }
