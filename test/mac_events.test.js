@@ -4,14 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runMacScenario } = require('./support/mac_scenario');
-
-function assertClean(r) {
-  assert.strictEqual(r.signal, null, r.stderr);
-  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
-  // Every entry point that sends messages has its own pool.
-  assert.deepStrictEqual(r.unpooled, []);
-}
+const { runMacScenario, assertClean } = require('./support/mac_scenario');
 
 // A Logger line of the bridge's source file: numbers not zero-padded.
 const STAMP = String.raw`\[\d{4}/[1-9]\d?/[1-9]\d? (?:0|[1-9]\d?):(?:0|[1-9]\d?):(?:0|[1-9]\d?)\] \[DEBUG\]:`;

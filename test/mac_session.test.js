@@ -4,14 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runMacScenario } = require('./support/mac_scenario');
-
-function assertClean(r) {
-  assert.strictEqual(r.signal, null, r.stderr);
-  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
-  // Every entry point that sends messages has its own pool.
-  assert.deepStrictEqual(r.unpooled, []);
-}
+const { runMacScenario, assertClean } = require('./support/mac_scenario');
 
 // Runs body after an initQXSdk, with the set-up messages cleared; sent()
 // gives the messages since as r.sent() does.

@@ -12,6 +12,21 @@ const { root } = require('../support/addons');
 const { makeTempDir } = require('../support/child');
 const { skip, macSkip } = require('./common');
 
+// The environment of an inner run of the normal suite over an instrumented
+// build: its runtime preloaded, reports written under logs.
+function sanitizedEnv(runtime, logs, builds) {
+  const env = { ...process.env };
+  delete env.ZARVIK_STRESS;  // the inner run is the normal suite
+  delete env.NODE_TEST_CONTEXT;
+  return Object.assign(env, {
+    LD_PRELOAD: runtime,
+    // node, V8 and GNUstep are not instrumented: what they keep to the end
+    // of the process is not ours.
+    ASAN_OPTIONS: `detect_leaks=0:log_path=${path.join(logs, 'asan')}`,
+    UBSAN_OPTIONS: `print_stacktrace=1:log_path=${path.join(logs, 'ubsan')}`,
+  }, builds);
+}
+
 function run(args, env) {
   return new Promise((resolve) => {
     const child = spawn(process.execPath, args, { cwd: root, env, stdio: ['ignore', 'pipe', 'pipe'] });
@@ -25,17 +40,8 @@ function run(args, env) {
 test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 600000 }, async (t) => {
   const build = await sanitizedBuild('address');
   const logs = makeTempDir('zarvik-asan-');
-  const env = { ...process.env };
-  delete env.ZARVIK_STRESS;  // the inner run is the normal suite
-  delete env.NODE_TEST_CONTEXT;
-  Object.assign(env, {
-    LD_PRELOAD: build.runtime,
-    // node itself is not instrumented: its allocations at exit are not ours.
-    ASAN_OPTIONS: `detect_leaks=0:log_path=${path.join(logs, 'asan')}`,
-    UBSAN_OPTIONS: `print_stacktrace=1:log_path=${path.join(logs, 'ubsan')}`,
-    ZARVIK_ADDON_WIN: build.addon,
-    ZARVIK_STAND_IN: build.sender,
-  });
+  const env = sanitizedEnv(build.runtime, logs,
+    { ZARVIK_ADDON_WIN: build.addon, ZARVIK_STAND_IN: build.sender });
   // loader.test.js checks which build the package itself picks, not the
   // one the tests are pointed at: left out here.
   const files = fs.readdirSync(path.join(root, 'test')).filter((f) => f.endsWith('.test.js') && f !== 'loader.test.js')
@@ -61,15 +67,7 @@ const MAC_FILES = fs.readdirSync(path.join(root, 'test')).filter((f) => /^mac_.*
 test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: macSkip, timeout: 600000 }, async (t) => {
   const build = await sanitizedMacBuild();
   const logs = makeTempDir('zarvik-asan-mac-');
-  const env = { ...process.env };
-  delete env.NODE_TEST_CONTEXT;
-  Object.assign(env, {
-    LD_PRELOAD: build.runtime,
-    ASAN_OPTIONS: `detect_leaks=0:log_path=${path.join(logs, 'asan')}`,
-    UBSAN_OPTIONS: `print_stacktrace=1:log_path=${path.join(logs, 'ubsan')}`,
-    ZARVIK_ADDON_MAC: build.addon,
-  });
-  delete env.ZARVIK_STRESS;  // the inner run of the test files is the normal suite
+  const env = sanitizedEnv(build.runtime, logs, { ZARVIK_ADDON_MAC: build.addon });
   // One file at a time: the pump's timing tests want a JavaScript thread
   // that is not starved, and the instrumented build is slower.
   const files = await run(['--test', '--test-concurrency=1', ...MAC_FILES], env);

@@ -37,6 +37,7 @@
 //   done(code = 0): waits for the fire threads, stops endless ones, reports
 //     the message log and exits.
 'use strict';
+const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const { runNode, makeTempDir } = require('./child');
@@ -107,4 +108,12 @@ async function runMacScenario(script, options = {}) {
   }
 }
 
-module.exports = { runMacScenario, brief, paths: { ADDON, FRAMEWORKS, CONTROL } };
+// A run that ended by its own exit(0), with every message sent inside a pool
+// (every entry point that sends messages has its own).
+function assertClean(r) {
+  assert.strictEqual(r.signal, null, r.stderr);
+  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
+  assert.deepStrictEqual(r.unpooled, []);
+}
+
+module.exports = { runMacScenario, assertClean, brief, paths: { ADDON, FRAMEWORKS, CONTROL } };
