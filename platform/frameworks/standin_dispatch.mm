@@ -75,10 +75,15 @@ namespace standin {
 // classes they use are made ready on the JavaScript thread at the first
 // message the bridge sends or the first fire, before any of those threads
 // exists (initQXSdk sends its messages before it starts the pump).
+// NSLog's lock is made lazily too, and published before the two functions
+// NSLogv calls through it are set: a second thread whose first NSLog comes
+// in that window calls a null function. Making it here, before any fire
+// thread starts, closes the window.
 void WarmUp() {
   static std::once_flag once;
   std::call_once(once, [] {
     @autoreleasepool {
+      GSLogLock();
       [NSUserDefaults standardUserDefaults];
       [NSProcessInfo processInfo];
       [NSThread currentThread];
