@@ -2,6 +2,7 @@
 // a run loop, where a call waits until something runs that loop.
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -27,9 +28,13 @@ void Call(const std::function<void()>& fire) {
   }
 }
 
-// A framework's own thread, known to GNUstep as one.
-void FireThread(std::function<void()> fire, int times) {
+// A framework's own thread, known to GNUstep as one. The threads of one
+// request start firing together, so their first calls meet as they can in
+// the frameworks, where threads start long before they report.
+void FireThread(std::function<void()> fire, int times,
+                std::shared_ptr<std::atomic<bool>> go) {
   GSRegisterCurrentThread();
+  while (!go->load()) std::this_thread::yield();
   for (int i = 0; times < 0 || i < times; ++i) {
     if (fires.stop.load()) break;
     Call(fire);
@@ -120,7 +125,14 @@ void Dispatch(std::function<void()> fire, int on, int threads, int times) {
   std::lock_guard<std::mutex> lock(fires.mutex);
   fires.stop.store(false);
   auto& list = times < 0 ? fires.endless : fires.finite;
-  for (int i = 0; i < threads; ++i) list.emplace_back(FireThread, fire, times);
+  auto go = std::make_shared<std::atomic<bool>>(false);
+  struct Release {
+    std::atomic<bool>& go;
+    ~Release() { go.store(true); }
+  } release{*go};
+  for (int i = 0; i < threads; ++i) {
+    list.emplace_back(FireThread, fire, times, go);
+  }
 }
 
 }  // namespace standin
