@@ -101,18 +101,63 @@ test('the SDK folder follows the host path', async (t) => {
   }
 });
 
+// What the path lines show of a path: Windows-1252, '?' for what it lacks
+// (enough for the characters used here).
+const ansi = (text) => text.replace(/[^\x00-\xff]/g, '?');
+
+// Folders that the ANSI code page cannot spell, under a node host (the
+// current directory) and under another host (its own folder, on drive D:):
+// the library loads, and the path lines show those characters as '?' and
+// the rest byte for byte in the code page.
+test('an SDK folder below characters the ANSI code page lacks loads', async (t) => {
+  const cases = [
+    // [name, folder under tmp, host path or null for node]
+    ['node host in a user folder 用户', '用户', null],
+    ['node host in Büro Ω', 'Büro Ω', null],
+    ['host below D:\\用户', 'd/用户/Caster', 'D:\\用户\\Caster\\caster.exe'],
+  ];
+  for (const [name, folder, host] of cases) {
+    await t.test(name, async () => {
+      const r = await runWinScenario(`
+        const fs = require('fs');
+        const dir = tmp + '/' + ${JSON.stringify(folder)};
+        fs.mkdirSync(dir + '/QXSDK/windows/lib_32', { recursive: true });
+        fs.copyFileSync(${JSON.stringify(paths.STAND_IN)}, dir + '/QXSDK/windows/lib_32/zarvik_sender_wrapper.dll');
+        process.env.WIN32_LAYER_DRIVE_D = tmp + '/d';
+        ${host ? `process.env.WIN32_LAYER_MODULE_PATH = ${JSON.stringify(host)};` : 'process.chdir(dir);'}
+        addon.initQXSdk(3, 'logs', ${noop});
+        report('count', addon.getScreenCount());
+        done();`, { sdk: false });
+      assertOk(r);
+      const hostFolder = host ? host.slice(0, host.lastIndexOf('\\')) : windowsPath(`${r.tmp}/${folder}`);
+      const expected = [
+        ...(host ? [`cur_process_path is ${ansi(hostFolder)}`] : []),
+        `path = ${ansi(hostFolder)}${SUB}`,
+      ];
+      // Byte for byte: 'ü' is the one byte 0xfc, as latin1 reads it.
+      const lines = r.stdoutBytes.toString('latin1').split('\n');
+      assert.deepStrictEqual(lines.slice(0, expected.length + 1), ['set transform mode is 3', ...expected]);
+      assert.match(after(lines[expected.length + 1], 'dll = '), POINTER);
+      assert.strictEqual(r.lines[r.lines.length - 1], 'libHander = 1');
+      assert.strictEqual(r.value('count'), 2);
+    });
+  }
+});
+
 // Paths that do not fit 260 characters: nothing overflows, and loading
 // fails as it does when the library is missing.
 test('a host path, current directory or SDK folder too long for 260 characters fails as a missing library', async (t) => {
-  const deep = (n) => `
+  // The parts are at most 80 characters: 240 bytes in UTF-8 for 用, below
+  // a POSIX name's limit.
+  const deep = (n, [mid, end] = 'pe') => `
     const fs = require('fs');
     // A current directory whose Windows form has ${n} characters, linked to the SDK.
     const base = tmp + '/';
     const wanted = ${n} - (${JSON.stringify(windowsPath(''))}.length + base.length);
     let dir = base;
     for (let left = wanted; left > 0;) {
-      const part = Math.min(left, 100);
-      dir += (part === left ? 'e'.repeat(part) : 'p'.repeat(part - 1) + '/');
+      const part = Math.min(left, 80);
+      dir += (part === left ? ${JSON.stringify(end)}.repeat(part) : ${JSON.stringify(mid)}.repeat(part - 1) + '/');
       left -= part;
     }
     fs.mkdirSync(dir, { recursive: true });
@@ -126,6 +171,9 @@ test('a host path, current directory or SDK folder too long for 260 characters f
     ['current directory of 238 characters', deep(238), ['$path'], true],
     ['current directory of 239 characters', deep(239), [], false],
     ['current directory of 300 characters', deep(300), [], false],
+    // Counted in UTF-16 units, as the ANSI text counted bytes: not in UTF-8.
+    ['current directory of 238 characters the code page lacks', deep(238, '用户'), ['$path'], true],
+    ['current directory of 239 characters the code page lacks', deep(239, '用户'), [], false],
   ];
   for (const [name, setup, expected, loads] of cases) {
     await t.test(name, async () => {
@@ -139,7 +187,7 @@ test('a host path, current directory or SDK folder too long for 260 characters f
         done();`);
       assertOk(r);
       const sdkFolder = windowsPath(r.value('cwd')) + SUB;
-      const lines = expected.map((l) => (l === '$path' ? `path = ${sdkFolder}` : l));
+      const lines = expected.map((l) => (l === '$path' ? `path = ${ansi(sdkFolder)}` : l));
       assert.deepStrictEqual(r.lines.slice(0, lines.length + 1), ['set transform mode is 1', ...lines]);
       if (loads) {
         assert.strictEqual(sdkFolder.length, 259);

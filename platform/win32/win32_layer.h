@@ -36,12 +36,17 @@ using FARPROC = intptr_t(WINAPI*)();
 
 // Paths are Windows paths: '\' or '/' separators; the POSIX root is drive Z:
 // ("/home/a" is "Z:\home\a"). For tests, WIN32_LAYER_DRIVE_<L> names the
-// POSIX folder that drive L stands for, and WIN32_LAYER_MODULE_PATH the
-// path that GetModuleFileNameA reports for the host.
+// POSIX folder that drive L stands for, and WIN32_LAYER_MODULE_PATH (in
+// UTF-8) the path that GetModuleFileName reports for the host. The A calls
+// take and give the ANSI code page, the W calls UTF-16.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
 BOOL SetDllDirectoryA(LPCSTR pathName);
+BOOL SetDllDirectoryW(LPCWSTR pathName);
 HMODULE LoadLibraryA(LPCSTR fileName);
+HMODULE LoadLibraryW(LPCWSTR fileName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL DeleteFileA(LPCSTR fileName);
 BOOL CloseHandle(HANDLE handle);

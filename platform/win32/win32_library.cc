@@ -1,5 +1,5 @@
-// LoadLibraryA with the Windows DLL search order over dlopen, the folder
-// that SetDllDirectoryA adds to it, and GetProcAddress over dlsym.
+// LoadLibrary with the Windows DLL search order over dlopen, the folder
+// that SetDllDirectory adds to it, and GetProcAddress over dlsym.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 struct Loader {
   std::mutex lock;
-  std::string dllDirectory;               // as given, in Windows form
+  std::string dllDirectory;               // as given, in UTF-8
   std::map<std::string, HMODULE> loaded;  // by upper-case file name
 };
 // Held by pointer: never destroyed, so a late load at exit still finds it.
@@ -60,7 +60,7 @@ HMODULE Open(const std::string& path) {
   return static_cast<HMODULE>(dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
-// The host's folder, then the current folder, which the SetDllDirectoryA
+// The host's folder, then the current folder, which the SetDllDirectory
 // folder replaces once one is set, then where dlopen looks by itself. The
 // first file found is the one loaded.
 HMODULE Search(const std::string& name, const std::string& dllDirectory) {
@@ -70,7 +70,7 @@ HMODULE Search(const std::string& name, const std::string& dllDirectory) {
   std::string folder;
   if (dllDirectory.empty()) {
     folders.push_back(".");
-  } else if (win32_layer::ToPosixPath(dllDirectory.c_str(), &folder)) {
+  } else if (win32_layer::Utf8ToPosixPath(dllDirectory, &folder)) {
     folders.push_back(folder);
   }
   for (const std::string& candidate : folders) {
@@ -80,21 +80,14 @@ HMODULE Search(const std::string& name, const std::string& dllDirectory) {
   return Open(name);
 }
 
-}  // namespace
-
-BOOL SetDllDirectoryA(LPCSTR pathName) {
-  std::lock_guard<std::mutex> hold(loader->lock);
-  loader->dllDirectory = pathName != nullptr ? pathName : "";
-  return TRUE;
-}
-
+// A library by its Windows name in UTF-8.
 // NB: as on Windows, a bare name that a loaded library already has is that
 // library, wherever it came from; nothing is searched then.
-HMODULE LoadLibraryA(LPCSTR fileName) {
-  if (fileName == nullptr || fileName[0] == '\0') return nullptr;
+HMODULE Load(const std::string& fileName) {
+  if (fileName.empty()) return nullptr;
   std::string windowsName = WithExtension(fileName);
   std::string name;
-  if (!win32_layer::ToPosixPath(windowsName.c_str(), &name)) return nullptr;
+  if (!win32_layer::Utf8ToPosixPath(windowsName, &name)) return nullptr;
   std::string key = ModuleName(windowsName);
   bool bare = windowsName.find_first_of("\\/:") == std::string::npos;
   std::string dllDirectory;
@@ -111,6 +104,35 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     loader->loaded.emplace(key, module);
   }
   return module;
+}
+
+void KeepDllDirectory(const std::string& pathName) {
+  std::lock_guard<std::mutex> hold(loader->lock);
+  loader->dllDirectory = pathName;
+}
+
+}  // namespace
+
+// The '?' that stands for a character the code page lacks is a wildcard
+// here: such a folder or name is never found, as on Windows.
+BOOL SetDllDirectoryA(LPCSTR pathName) {
+  KeepDllDirectory(pathName != nullptr ? win32_layer::Utf8FromAnsi(pathName)
+                                       : std::string());
+  return TRUE;
+}
+
+BOOL SetDllDirectoryW(LPCWSTR pathName) {
+  KeepDllDirectory(win32_layer::Utf8FromWide(pathName));
+  return TRUE;
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+  return fileName != nullptr ? Load(win32_layer::Utf8FromAnsi(fileName))
+                             : nullptr;
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName) {
+  return Load(win32_layer::Utf8FromWide(fileName));
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {

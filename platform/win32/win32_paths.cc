@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "win32_internal.h"
@@ -89,12 +88,44 @@ bool EndsWithExe(const std::string& path) {
 
 namespace win32_layer {
 
+std::string Utf8FromAnsi(const std::string& ansi) {
+  return Recode(ansi, CP_ACP, CP_UTF8);
+}
+
+std::string AnsiFromUtf8(const std::string& utf8) {
+  return Recode(utf8, CP_UTF8, CP_ACP);
+}
+
+std::string Utf8FromWide(const WCHAR* wide) {
+  if (wide == nullptr || wide[0] == 0) return std::string();
+  int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], size, nullptr, nullptr);
+  out.pop_back();  // the NUL
+  return out;
+}
+
+std::basic_string<WCHAR> WideFromUtf8(const std::string& utf8) {
+  if (utf8.empty()) return std::basic_string<WCHAR>();
+  int n = static_cast<int>(utf8.size());
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n, nullptr, 0);
+  std::basic_string<WCHAR> out(size, 0);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), n, &out[0], size);
+  return out;
+}
+
 bool ToPosixPath(const char* windowsPath, std::string* posixPath) {
-  if (windowsPath == nullptr || windowsPath[0] == '\0' ||
-      std::strpbrk(windowsPath, "*?\"<>|") != nullptr) {
+  // A character the code page lacks arrives as '?', a wildcard: such a path
+  // names nothing, as on Windows.
+  return windowsPath != nullptr &&
+         Utf8ToPosixPath(Utf8FromAnsi(windowsPath), posixPath);
+}
+
+bool Utf8ToPosixPath(const std::string& path, std::string* posixPath) {
+  if (path.empty() || path.find_first_of("*?\"<>|") != std::string::npos) {
     return false;
   }
-  std::string path = windowsPath;
   bool drive = path.size() >= 2 && path[1] == ':' &&
                std::isalpha(static_cast<unsigned char>(path[0]));
   char letter = drive ? Upper(path[0]) : 0;
@@ -108,22 +139,21 @@ bool ToPosixPath(const char* windowsPath, std::string* posixPath) {
   // on another drive starts at its root ("D:" alone is the folder itself).
   if (!rooted && (!drive || letter == CurrentDrive())) {
     std::replace(tail.begin(), tail.end(), '\\', '/');
-    *posixPath = tail.empty() ? "." : Recode(tail, CP_ACP, CP_UTF8);
+    *posixPath = tail.empty() ? "." : tail;
     return true;
   }
   std::string root;
   if (letter == 0 || !DriveRoot(letter, &root)) return false;
-  std::string rest = Recode(NormalizedTail(tail), CP_ACP, CP_UTF8);
-  *posixPath = root + rest;
+  *posixPath = root + NormalizedTail(tail);
   if (posixPath->empty()) *posixPath = "/";
   return true;
 }
 
-std::string ToWindowsPath(const std::string& posixPath) {
+std::string Utf8WindowsPath(const std::string& posixPath) {
   if (posixPath.empty() || posixPath[0] != '/') {
     std::string name = posixPath;
     std::replace(name.begin(), name.end(), '/', '\\');
-    return Recode(name, CP_UTF8, CP_ACP);
+    return name;
   }
   // The most specific drive wins; a mapped folder also counts by its real
   // path, since getcwd and /proc/self/exe report real paths.
@@ -152,7 +182,11 @@ std::string ToWindowsPath(const std::string& posixPath) {
   }
   if (tail.empty()) tail = "/";
   std::replace(tail.begin(), tail.end(), '/', '\\');
-  return std::string(1, letter) + ":" + Recode(tail, CP_UTF8, CP_ACP);
+  return std::string(1, letter) + ":" + tail;
+}
+
+std::string ToWindowsPath(const std::string& posixPath) {
+  return AnsiFromUtf8(Utf8WindowsPath(posixPath));
 }
 
 std::string CurrentDirectory() {
@@ -172,36 +206,66 @@ std::string HostExecutable() {
 
 }  // namespace win32_layer
 
+namespace {
+
+// The host's path as Windows names it, in UTF-8; empty if unknown.
+std::string HostModulePath() {
+  const char* forced = std::getenv("WIN32_LAYER_MODULE_PATH");
+  if (forced != nullptr && forced[0] != '\0') return forced;
+  std::string exe = win32_layer::HostExecutable();
+  if (exe.empty()) return exe;
+  std::string path = win32_layer::Utf8WindowsPath(exe);
+  return EndsWithExe(path) ? path : path + ".exe";
+}
+
+// Too long: cut to size - 1 units and the NUL, and report size.
+template <typename C>
+DWORD CopyCut(const std::basic_string<C>& path, C* out, DWORD size) {
+  size_t n = std::min<size_t>(path.size(), size - 1);
+  std::copy(path.begin(), path.begin() + n, out);
+  out[n] = 0;
+  return path.size() < size ? static_cast<DWORD>(n) : size;
+}
+
+// Too small: the size needed, NUL included, and the buffer untouched.
+template <typename C>
+DWORD CopyWhole(const std::basic_string<C>& path, C* out, DWORD size) {
+  if (out == nullptr || path.size() + 1 > size) {
+    return static_cast<DWORD>(path.size() + 1);
+  }
+  std::copy(path.begin(), path.end(), out);
+  out[path.size()] = 0;
+  return static_cast<DWORD>(path.size());
+}
+
+}  // namespace
+
 // NB: only the host itself (a null module) has a name here.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   if (module != nullptr || fileName == nullptr || size == 0) return 0;
-  std::string path;
-  const char* forced = std::getenv("WIN32_LAYER_MODULE_PATH");
-  if (forced != nullptr && forced[0] != '\0') {
-    path = forced;
-  } else {
-    std::string exe = win32_layer::HostExecutable();
-    if (exe.empty()) return 0;
-    path = win32_layer::ToWindowsPath(exe);
-    if (!EndsWithExe(path)) path += ".exe";
-  }
-  // Too long: cut to size - 1 characters and the NUL, and report size.
-  size_t n = std::min<size_t>(path.size(), size - 1);
-  std::memcpy(fileName, path.data(), n);
-  fileName[n] = '\0';
-  return path.size() < size ? static_cast<DWORD>(n) : size;
+  std::string path = HostModulePath();
+  if (path.empty()) return 0;
+  return CopyCut(win32_layer::AnsiFromUtf8(path), fileName, size);
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  if (module != nullptr || fileName == nullptr || size == 0) return 0;
+  std::string path = HostModulePath();
+  if (path.empty()) return 0;
+  return CopyCut(win32_layer::WideFromUtf8(path), fileName, size);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   std::string cwd = win32_layer::CurrentDirectory();
   if (cwd.empty()) return 0;
-  std::string path = win32_layer::ToWindowsPath(cwd);
-  // Too small: the size needed, NUL included, and the buffer untouched.
-  if (buffer == nullptr || path.size() + 1 > size) {
-    return static_cast<DWORD>(path.size() + 1);
-  }
-  std::memcpy(buffer, path.c_str(), path.size() + 1);
-  return static_cast<DWORD>(path.size());
+  return CopyWhole(win32_layer::ToWindowsPath(cwd), buffer, size);
+}
+
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
+  std::string cwd = win32_layer::CurrentDirectory();
+  if (cwd.empty()) return 0;
+  return CopyWhole(win32_layer::WideFromUtf8(win32_layer::Utf8WindowsPath(cwd)),
+                   buffer, size);
 }
 
 BOOL DeleteFileA(LPCSTR fileName) {

@@ -1,6 +1,5 @@
 // The Windows library object: finding and loading the sender library,
 // its entry-point table and control manager, and DestroyControlManager.
-#include <cstring>
 #include <string>
 
 #include "stdout_line.h"
@@ -11,28 +10,56 @@ namespace {
 
 constexpr DWORD kPathSize = 260;  // 259 characters and the NUL
 const char kSdkSubfolder[] = "QXSDK\\windows\\lib_32";
+const char kLibraryName[] = "zarvik_sender_wrapper.dll";
 
 const SenderCallbacks kSenderCallbacks = {
     OnServerFound, onCallEnd,       OnFullscreen,         OnScreenLock,
     OnWindowList,  OnHeartbeatLost, OnHeartbeatRecovered, OnReverseNotify,
 };
 
+// Paths are found and loaded in UTF-16, so that a folder the ANSI code page
+// cannot spell (a user folder in another script) still loads.
+using WidePath = std::basic_string<WCHAR>;
+
+WidePath Widen(const char* ascii) {
+  WidePath wide;
+  for (; *ascii != '\0'; ++ascii) wide += static_cast<WCHAR>(*ascii);
+  return wide;
+}
+
+// The path lines print the ANSI form, as they did when the paths were read
+// in ANSI: a character the code page lacks shows as its default character.
+std::string AnsiText(const WidePath& path) {
+  if (path.empty()) return std::string();
+  int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0,
+                                 nullptr, nullptr);
+  if (size <= 0) return std::string();
+  std::string text(size, '\0');
+  if (WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, &text[0], size, nullptr,
+                          nullptr) <= 0) {
+    return std::string();
+  }
+  text.pop_back();  // the NUL
+  return text;
+}
+
 // The folder the SDK folder lies under: the current directory for node and
 // electron hosts (their executables live elsewhere), else the host's own.
 // Empty when a path does not fit the buffer.
-std::string HostFolder() {
-  char buffer[kPathSize] = {};
-  DWORD length = GetModuleFileNameA(nullptr, buffer, kPathSize);
-  if (length == 0 || length >= kPathSize) return std::string();
-  if (std::strstr(buffer, "node.exe") || std::strstr(buffer, "electron.exe")) {
-    length = GetCurrentDirectoryA(kPathSize, buffer);
-    if (length == 0 || length >= kPathSize) return std::string();
-    return std::string(buffer, length);
+WidePath HostFolder() {
+  WCHAR buffer[kPathSize] = {};
+  DWORD length = GetModuleFileNameW(nullptr, buffer, kPathSize);
+  if (length == 0 || length >= kPathSize) return WidePath();
+  WidePath path(buffer, length);
+  if (path.find(Widen("node.exe")) != WidePath::npos ||
+      path.find(Widen("electron.exe")) != WidePath::npos) {
+    length = GetCurrentDirectoryW(kPathSize, buffer);
+    if (length == 0 || length >= kPathSize) return WidePath();
+    return WidePath(buffer, length);
   }
-  std::string path(buffer, length);
-  size_t slash = path.rfind('\\');
-  std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
-  WriteLine("cur_process_path is " + folder);
+  size_t slash = path.rfind(static_cast<WCHAR>('\\'));
+  WidePath folder = slash == WidePath::npos ? path : path.substr(0, slash);
+  WriteLine("cur_process_path is " + AnsiText(folder));
   return folder;
 }
 
@@ -57,17 +84,17 @@ bool SenderApiTable::LoadSenderLibrary(uint32_t transMode,
                                        bool* textHandedOver) {
   *textHandedOver = false;
   WriteLine("set transform mode is " + std::to_string(transMode));
-  std::string folder = HostFolder();
-  std::string sdkFolder = folder + "\\" + kSdkSubfolder;
+  WidePath folder = HostFolder();
+  WidePath sdkFolder = folder + static_cast<WCHAR>('\\') + Widen(kSdkSubfolder);
   bool fits = !folder.empty() && sdkFolder.size() < kPathSize;
   if (fits) {
-    WriteLine("path = " + sdkFolder);
-    SetDllDirectoryA(sdkFolder.c_str());
+    WriteLine("path = " + AnsiText(sdkFolder));
+    SetDllDirectoryW(sdkFolder.c_str());
   }
   // Before loading, so the callback is held even when loading fails.
   RegisterEvent(reverseNotifyEvent, onReverseNotify);
   // A path that does not fit fails as a missing library does.
-  HMODULE module = fits ? LoadLibraryA("zarvik_sender_wrapper.dll") : nullptr;
+  HMODULE module = fits ? LoadLibraryW(Widen(kLibraryName).c_str()) : nullptr;
   WriteLine("dll = " + PointerText(module));
   if (module == nullptr) return false;
 

@@ -171,6 +171,75 @@ TEST_F(LayerTest, CurrentDirectoryTooSmallGivesTheSizeNeeded) {
   EXPECT_STREQ(buffer, "D:\\cur");
 }
 
+// Folder names in UTF-8 with what the W calls and the A calls make of them:
+// 1252 keeps ü, and has '?' for what it lacks.
+const struct {
+  const char* folder;
+  std::u16string wide;
+  const char* ansi;
+} kNonAnsiFolders[] = {
+    {"\xE7\x94\xA8\xE6\x88\xB7", u"\u7528\u6237", "??"},
+    {"B\xC3\xBCro \xCE\xA9", u"B\u00FCro \u03A9", "B\xFCro ?"},
+    {"\xF0\x9D\x84\x9E", u"\U0001D11E", "?"},  // a surrogate pair
+};
+
+TEST_F(LayerTest, WideCallsKeepWhatTheCodePageLacks) {
+  for (const auto& c : kNonAnsiFolders) {
+    fs::create_directory(root_ / c.folder);
+    fs::current_path(root_ / c.folder);
+    WCHAR wide[MAX_PATH];
+    char ansi[MAX_PATH];
+    std::u16string folder = u"D:\\" + c.wide;
+    EXPECT_EQ(GetCurrentDirectoryW(MAX_PATH, wide), folder.size()) << c.folder;
+    EXPECT_EQ(std::u16string(wide), folder);
+    GetCurrentDirectoryA(MAX_PATH, ansi);
+    EXPECT_EQ(std::string(ansi), std::string("D:\\") + c.ansi);
+
+    std::string host = std::string("D:\\") + c.folder + "\\caster.exe";
+    setenv("WIN32_LAYER_MODULE_PATH", host.c_str(), 1);
+    EXPECT_EQ(GetModuleFileNameW(nullptr, wide, MAX_PATH), folder.size() + 11);
+    EXPECT_EQ(std::u16string(wide), folder + u"\\caster.exe");
+    GetModuleFileNameA(nullptr, ansi, MAX_PATH);
+    EXPECT_EQ(std::string(ansi), std::string("D:\\") + c.ansi + "\\caster.exe");
+  }
+  // Without an override the host is named in full as well.
+  unsetenv("WIN32_LAYER_MODULE_PATH");
+  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  WCHAR wide[4096];
+  DWORD n = GetModuleFileNameW(nullptr, wide, 4096);
+  EXPECT_EQ(win32_layer::Utf8FromWide(wide),
+            win32_layer::Utf8WindowsPath(exe) + ".exe");
+  EXPECT_EQ(n, std::u16string(wide).size());
+}
+
+// Sizes count UTF-16 units, not characters or UTF-8 bytes: D:\<U+1D11E>
+// is 5 units, D:\用户\caster.exe 16.
+TEST_F(LayerTest, WideBuffersCountUtf16Units) {
+  fs::create_directory(root_ / "\xF0\x9D\x84\x9E");
+  fs::current_path(root_ / "\xF0\x9D\x84\x9E");
+  WCHAR buffer[8] = u"xxxxxxx";
+  EXPECT_EQ(GetCurrentDirectoryW(0, nullptr), 6u);
+  EXPECT_EQ(GetCurrentDirectoryW(5, buffer), 6u);
+  EXPECT_EQ(std::u16string(buffer), u"xxxxxxx");
+  EXPECT_EQ(GetCurrentDirectoryW(6, buffer), 5u);
+  EXPECT_EQ(std::u16string(buffer), u"D:\\\U0001D11E");
+
+  setenv("WIN32_LAYER_MODULE_PATH", "D:\\\xE7\x94\xA8\xE6\x88\xB7\\caster.exe",
+         1);
+  const struct {
+    DWORD size;
+    DWORD result;
+    std::u16string text;
+  } cases[] = {{5, 5, u"D:\\\u7528"},
+               {16, 16, u"D:\\\u7528\u6237\\caster.ex"},
+               {17, 16, u"D:\\\u7528\u6237\\caster.exe"}};
+  for (const auto& c : cases) {
+    WCHAR name[32];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, name, c.size), c.result) << c.size;
+    EXPECT_EQ(std::u16string(name), c.text);
+  }
+}
+
 // Copies of the fixture library, which names the file it was loaded from.
 class LibraryTest : public LayerTest {
  protected:
@@ -222,6 +291,38 @@ TEST_F(LibraryTest, DllDirectoryReplacesTheCurrentFolder) {
   SetDllDirectoryA("");
   EXPECT_EQ(Origin(LoadLibraryA("probe_b.dll")),
             Canonical(root_ / "cur/probe_b.dll"));
+}
+
+// The ANSI calls reach no folder whose name the code page lacks; the wide
+// ones reach it by a bare name through the DLL folder, or by a path.
+TEST_F(LibraryTest, WideNamesReachFoldersTheCodePageLacks) {
+  int i = 0;
+  for (const auto& c : kNonAnsiFolders) {
+    // Names of their own: a loaded name would answer without a search.
+    std::string n = std::to_string(i++);
+    std::u16string w(n.begin(), n.end());
+    fs::path lib = root_ / c.folder / "lib";
+    Place(lib, "probe_ansi" + n + ".dll");
+    Place(lib, "probe_wide" + n + ".dll");
+    Place(lib, "probe_path" + n + ".dll");
+    SetDllDirectoryA((std::string("D:\\") + c.ansi + "\\lib").c_str());
+    EXPECT_EQ(LoadLibraryA(("probe_ansi" + n + ".dll").c_str()), nullptr)
+        << c.folder;
+
+    std::u16string folder = u"D:\\" + c.wide + u"\\lib";
+    EXPECT_TRUE(SetDllDirectoryW(folder.c_str()));
+    EXPECT_EQ(Origin(LoadLibraryW((u"probe_wide" + w + u".dll").c_str())),
+              Canonical(lib / ("probe_wide" + n + ".dll")));
+    // One module list for both: the A call knows the name now.
+    EXPECT_EQ(Origin(LoadLibraryA(("PROBE_WIDE" + n).c_str())),
+              Canonical(lib / ("probe_wide" + n + ".dll")));
+    SetDllDirectoryW(nullptr);
+    EXPECT_EQ(
+        Origin(LoadLibraryW((folder + u"\\probe_path" + w + u".dll").c_str())),
+        Canonical(lib / ("probe_path" + n + ".dll")));
+  }
+  EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
+  EXPECT_EQ(LoadLibraryW(u""), nullptr);
 }
 
 TEST_F(LibraryTest, PathNamesLoadThatFileOnly) {
