@@ -25,6 +25,9 @@ int ZarvikProjectLib::StartZarvikSession(
     const char* receiverIp, uint16_t port, const char* password, int32_t flags,
     Nan::Callback* onCallEnd, Nan::Callback* onLoginStatus,
     Nan::Callback* onCallUpdate) {
+  std::unique_ptr<Nan::Callback> callEnd(onCallEnd);
+  std::unique_ptr<Nan::Callback> loginStatus(onLoginStatus);
+  std::unique_ptr<Nan::Callback> callUpdate(onCallUpdate);
   bool heartbeat = (flags & 1) != 0;
   auto start = SDK_ENTRY(senderApi, ZarvikStartHeartbeatMechanism);
   auto stop = SDK_ENTRY(senderApi, ZarvikStopHeartbeatMechanism);
@@ -32,9 +35,6 @@ int ZarvikProjectLib::StartZarvikSession(
   auto mirror = SDK_ENTRY(senderApi, ZarvikStartMirror);
   if ((heartbeat ? start == nullptr : stop == nullptr) || login == nullptr ||
       mirror == nullptr) {
-    delete onCallEnd;
-    delete onLoginStatus;
-    delete onCallUpdate;
     return -1;
   }
   int32_t handle = senderApi->controlManager;
@@ -45,9 +45,9 @@ int ZarvikProjectLib::StartZarvikSession(
     stop(handle);
     WriteLine("stop_heartbeat_mechanism_Fun");
   }
-  RegisterEvent(callEndEvent, onCallEnd);
-  RegisterEvent(loginStatusEvent, onLoginStatus);
-  RegisterEvent(callUpdateEvent, onCallUpdate);
+  RegisterEvent(callEndEvent, callEnd.release());
+  RegisterEvent(loginStatusEvent, loginStatus.release());
+  RegisterEvent(callUpdateEvent, callUpdate.release());
   WriteLine("begin login---------");
   int32_t result = login(handle, receiverIp, port, password);
   WriteLine("login ret result " + std::to_string(result));

@@ -57,7 +57,7 @@ const char* ZarvikProjectLib::QueryDriverVersion() {
 }
 
 int ZarvikProjectLib::AsyncQueryDriverVersion(Nan::Callback* callback) {
-  delete callback;  // never called
+  std::unique_ptr<Nan::Callback> unused(callback);  // never called
   auto query = SDK_ENTRY(senderApi, ZarvikQueryDriverVersion);
   if (query == nullptr) return 0;
   StartDetached([query] {
