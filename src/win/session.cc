@@ -104,8 +104,8 @@ int ZarvikProjectLib::CustomVideoEncodeProperty(int32_t frameRateType,
   if (set == nullptr) return -1;
   int32_t frameRate = FrameRate(frameRateType);
   WriteLine("verfiy frameRate is " + std::to_string(frameRate));
-  // The library reads the record during the call, as it does every record
-  // that callers hand it on the stack.
+  // On the heap, freed when the call returns: the library reads the record
+  // during the call only.
   std::unique_ptr<EncodeProperty> property(
       new EncodeProperty{frameRate, 23, bitRate, gop, 0, 0});
   return set(senderApi->controlManager, property.get());
