@@ -13,7 +13,8 @@ const { runMacScenario } = require('../test/support/mac_scenario');
 const { ADDONS, root } = require('../test/support/addons');
 
 const quick = process.argv.includes('--quick');
-// --only=1,4: just those items, printed but not written to RESULTS.md.
+// --only=1,4: just those measures (numbered as in main()), printed but not
+// written to RESULTS.md.
 const onlyArg = process.argv.find((a) => a.startsWith('--only='));
 const only = onlyArg ? onlyArg.slice(7).split(',') : null;
 const REPS = quick ? 3 : 7;
@@ -338,7 +339,7 @@ async function memory() {
 const RUNLOOP = path.join(benchDir, 'build', 'Release', 'bench_runloop.node');
 
 // The run-loop probe is Objective-C++ over the platform's Foundation: built
-// with its own flags, apart from the gyp targets, only for this item.
+// with its own flags, apart from the gyp targets, only for the macOS pump.
 function buildRunLoopProbe() {
   const source = path.join(benchDir, 'bench_runloop.mm');
   if (fs.existsSync(RUNLOOP) && fs.statSync(RUNLOOP).mtimeMs >= fs.statSync(source).mtimeMs) return RUNLOOP;
@@ -375,7 +376,7 @@ const idleReadings = (seconds) => `(async () => {
 
 async function macPump(addonPath = ADDONS.mac) {
   if (!fs.existsSync(addonPath)) {
-    const note = `macOS: skipped, ${path.relative(root, addonPath)} is not built (item 5: pump idle cost, run-loop delay).`;
+    const note = `macOS: skipped, ${path.relative(root, addonPath)} is not built (macOS pump: idle cost, run-loop delay).`;
     console.log(note);
     notes.push(note);
     return;
@@ -472,10 +473,15 @@ function machine() {
     `${os.type()} ${os.release()} ${os.arch()}, node ${process.version}, load average ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`;
 }
 
+// What each row's number measures, as its first column names it.
+const MEASURES = {
+  1: 'post cost', 2: 'latency', 3: 'call overhead', 4: 'window lists', 5: 'macOS pump', 6: 'memory',
+};
+
 function table() {
-  const head = ['item', 'figure', 'value', 'reference', 'ratio (min..max)', 'target', 'met'];
+  const head = ['measure', 'figure', 'value', 'reference', 'ratio (min..max)', 'target', 'met'];
   const lines = rows.map((r) => [
-    r.item, r.figure, `${fmt(r.value)} ${r.unit}`,
+    MEASURES[r.item], r.figure, `${fmt(r.value)} ${r.unit}`,
     r.absolute ? '' : `${r.reference}: ${fmt(r.refValue)} ${r.unit}`,
     r.absolute ? (r.lo != null ? `(${fmt(r.lo)}..${fmt(r.hi)})` : '') : `${fmt(r.ratio)} (${fmt(r.lo)}..${fmt(r.hi)})`,
     r.target == null ? '' : r.absolute ? `< ${r.target} ${r.unit}` : `<= ${r.target}x`,

@@ -91,7 +91,7 @@ NAN_METHOD(SetTransformMode) { Lib()->SetTransformMode(UnsignedArg(info, 0)); }
 // destroyControlManager()
 VOID_HANDLER(DestroyControlManager, DestroyControlManager)
 
-// setLogPosition(position, path)
+// setLogPosition(value, text)
 NAN_METHOD(SetLogPosition) {
   int32_t position = IntArg(info, 0);
   std::string path = TextCopyArg(info, 1);

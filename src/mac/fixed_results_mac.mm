@@ -12,12 +12,12 @@ int ZarvikProjectLib::SelectWindow(int32_t) { return 0; }
 int ZarvikProjectLib::GetWindowList(WindowInfo**, const char*) { return 0; }
 void ZarvikProjectLib::DeleteIcoFile(const char*) {}
 int ZarvikProjectLib::AsyncGetWindowList(const char*, Nan::Callback* onWindowList) {
-  delete onWindowList;
+  std::unique_ptr<Nan::Callback> unused(onWindowList);
   return 0;
 }
 int ZarvikProjectLib::AddVirtualMonitor() { return 0; }
 int ZarvikProjectLib::AsyncAddVirtualMonitor(Nan::Callback* onResult) {
-  delete onResult;
+  std::unique_ptr<Nan::Callback> unused(onResult);
   return 0;
 }
 int ZarvikProjectLib::RemoveVirtualMonitor() { return 0; }
@@ -36,17 +36,17 @@ int ZarvikProjectLib::ForceExtendMonitor() { return 0; }
 int ZarvikProjectLib::ForceRestoreMonitor() { return 0; }
 int ZarvikProjectLib::StopServerDetecting() { return 0; }
 int ZarvikProjectLib::StartServerDetecting(Nan::Callback* onServerFound) {
-  delete onServerFound;
+  std::unique_ptr<Nan::Callback> unused(onServerFound);
   return 0;
 }
 int ZarvikProjectLib::FindConfigurationData(int32_t) { return 0; }
 int ZarvikProjectLib::AsyncQueryDriverVersion(Nan::Callback* callback) {
-  delete callback;
+  std::unique_ptr<Nan::Callback> unused(callback);
   return 0;
 }
 int ZarvikProjectLib::AsyncForceRestoreMonitor() { return 0; }
 int ZarvikProjectLib::CreateMouseControlSession() { return 0; }
 int ZarvikProjectLib::Probe(const char*, Nan::Callback* callback) {
-  delete callback;
+  std::unique_ptr<Nan::Callback> unused(callback);
   return 0;
 }

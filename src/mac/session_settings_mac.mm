@@ -142,6 +142,6 @@ void ZarvikProjectLib::DestroyControlManager() {
 
 // macOS has no screen-lock event.
 int ZarvikProjectLib::StartListenScreenLockEvent(Nan::Callback* onScreenLock) {
-  delete onScreenLock;
+  std::unique_ptr<Nan::Callback> unused(onScreenLock);
   return 0;
 }

@@ -3,7 +3,6 @@
 #import "mac_bridge.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "logger.h"
 #import "session_delegates.h"
@@ -60,11 +59,6 @@ void StoreNewDelegates(ZarvikProjectLibImpl& impl) {
   [previousReverse release];
 }
 
-// Callbacks that a refused or premature start never stores.
-void ReleaseCallbacks(std::initializer_list<Nan::Callback*> callbacks) {
-  for (Nan::Callback* callback : callbacks) delete callback;
-}
-
 }  // namespace
 
 ZarvikProjectLib* ZarvikProjectLib::GetInstance() {
@@ -75,9 +69,10 @@ ZarvikProjectLib* ZarvikProjectLib::GetInstance() {
 
 bool ZarvikProjectLib::InitQXSdk(uint32_t transMode, const char* logDirectory,
                                  Nan::Callback* onReverseNotify) {
+  std::unique_ptr<Nan::Callback> reverseNotify(onReverseNotify);
   @autoreleasepool {
     if (impl == nullptr) impl = new ZarvikProjectLibImpl();
-    RegisterEvent(reverseNotifyEvent, onReverseNotify);
+    RegisterEvent(reverseNotifyEvent, reverseNotify.release());
     [XRVLog setLogDirectory:StringOf(logDirectory)];
     impl->runLoop.reset();  // waits for the old pump thread to end
     StoreNewConfiger(*impl, transMode);
@@ -97,25 +92,23 @@ int ZarvikProjectLib::StartZarvikSession(const char* receiverIp, uint16_t port,
                                          const char* password, int32_t flags,
                                          Nan::Callback* onCallEnd, Nan::Callback* onLoginStatus,
                                          Nan::Callback* onCallUpdate) {
+  // A refused or premature start stores none of them.
+  std::unique_ptr<Nan::Callback> callEnd(onCallEnd);
+  std::unique_ptr<Nan::Callback> loginStatus(onLoginStatus);
+  std::unique_ptr<Nan::Callback> callUpdate(onCallUpdate);
   @autoreleasepool {
-    if (impl == nullptr) {
-      ReleaseCallbacks({onCallEnd, onLoginStatus, onCallUpdate});
-      return kNotSetUp;
-    }
+    if (impl == nullptr) return kNotSetUp;
     ZarvikOCConfiger* configer = impl->configer;
     [configer setUseHeartbeatFlag:(flags & 1) ? YES : NO];
     [QXDravoInterface updateConfig:configer];
     BOOL keyFrames = (flags & 2) ? YES : NO;
     [QXDravoInterface enableKeyFrameRequest:keyFrames andFrameDropMechanism:keyFrames];
-    if (![QXDravoInterface checkScreenCapturePremission]) {
-      ReleaseCallbacks({onCallEnd, onLoginStatus, onCallUpdate});
-      return 0;
-    }
+    if (![QXDravoInterface checkScreenCapturePremission]) return 0;
     LogMessage(nullptr, kDebugLevel, "%s(%d): --------------------------have premission", __FILE__,
                kPermissionLogLine);
-    RegisterEvent(callEndEvent, onCallEnd);
-    RegisterEvent(loginStatusEvent, onLoginStatus);
-    RegisterEvent(callUpdateEvent, onCallUpdate);
+    RegisterEvent(callEndEvent, callEnd.release());
+    RegisterEvent(loginStatusEvent, loginStatus.release());
+    RegisterEvent(callUpdateEvent, callUpdate.release());
     [configer setIpAddress:StringOf(receiverIp)];
     [configer setPort:port];
     [configer setPassword:StringOf(password)];

@@ -82,7 +82,7 @@ int ZarvikProjectLib::StopServerDetecting() {
 }
 
 int ZarvikProjectLib::Probe(const char* receiverIp, Nan::Callback* callback) {
-  delete callback;  // never called
+  std::unique_ptr<Nan::Callback> unused(callback);  // never called
   auto probe = SDK_ENTRY(senderApi, ZarvikProbe);
   if (probe == nullptr) return -1;
   ServerInfo info = {};

@@ -25,6 +25,9 @@ int ZarvikProjectLib::StartZarvikSession(
     const char* receiverIp, uint16_t port, const char* password, int32_t flags,
     Nan::Callback* onCallEnd, Nan::Callback* onLoginStatus,
     Nan::Callback* onCallUpdate) {
+  std::unique_ptr<Nan::Callback> callEnd(onCallEnd);
+  std::unique_ptr<Nan::Callback> loginStatus(onLoginStatus);
+  std::unique_ptr<Nan::Callback> callUpdate(onCallUpdate);
   bool heartbeat = (flags & 1) != 0;
   auto start = SDK_ENTRY(senderApi, ZarvikStartHeartbeatMechanism);
   auto stop = SDK_ENTRY(senderApi, ZarvikStopHeartbeatMechanism);
@@ -32,9 +35,6 @@ int ZarvikProjectLib::StartZarvikSession(
   auto mirror = SDK_ENTRY(senderApi, ZarvikStartMirror);
   if ((heartbeat ? start == nullptr : stop == nullptr) || login == nullptr ||
       mirror == nullptr) {
-    delete onCallEnd;
-    delete onLoginStatus;
-    delete onCallUpdate;
     return -1;
   }
   int32_t handle = senderApi->controlManager;
@@ -45,9 +45,9 @@ int ZarvikProjectLib::StartZarvikSession(
     stop(handle);
     WriteLine("stop_heartbeat_mechanism_Fun");
   }
-  RegisterEvent(callEndEvent, onCallEnd);
-  RegisterEvent(loginStatusEvent, onLoginStatus);
-  RegisterEvent(callUpdateEvent, onCallUpdate);
+  RegisterEvent(callEndEvent, callEnd.release());
+  RegisterEvent(loginStatusEvent, loginStatus.release());
+  RegisterEvent(callUpdateEvent, callUpdate.release());
   WriteLine("begin login---------");
   int32_t result = login(handle, receiverIp, port, password);
   WriteLine("login ret result " + std::to_string(result));
@@ -104,8 +104,8 @@ int ZarvikProjectLib::CustomVideoEncodeProperty(int32_t frameRateType,
   if (set == nullptr) return -1;
   int32_t frameRate = FrameRate(frameRateType);
   WriteLine("verfiy frameRate is " + std::to_string(frameRate));
-  // The library reads the record during the call, as it does every record
-  // that callers hand it on the stack.
+  // On the heap, freed when the call returns: the library reads the record
+  // during the call only.
   std::unique_ptr<EncodeProperty> property(
       new EncodeProperty{frameRate, 23, bitRate, gop, 0, 0});
   return set(senderApi->controlManager, property.get());

@@ -11,7 +11,8 @@ namespace {
 // An 8-bit result, widened without sign: 255 stays 255.
 int32_t Widen(uint8_t value) { return static_cast<int32_t>(value); }
 
-// For the driver operations that answer one byte; 1 without SDK.
+// For the driver operations that answer one byte; the caller's withoutSdk
+// when the entry point is missing.
 template <class Fn>
 int ByteResult(Fn fn, int withoutSdk) {
   return fn ? Widen(fn()) : withoutSdk;
@@ -57,7 +58,7 @@ const char* ZarvikProjectLib::QueryDriverVersion() {
 }
 
 int ZarvikProjectLib::AsyncQueryDriverVersion(Nan::Callback* callback) {
-  delete callback;  // never called
+  std::unique_ptr<Nan::Callback> unused(callback);  // never called
   auto query = SDK_ENTRY(senderApi, ZarvikQueryDriverVersion);
   if (query == nullptr) return 0;
   StartDetached([query] {
