@@ -2,12 +2,45 @@
 # place of the platform: see platform/README.md.
 {
   'variables': {
+    # Instrumented builds for the reliability suite: "thread", "address"
+    # (with UBSan), or "address-clang": the same with clang and its shared
+    # runtime, one runtime for the macOS bridge's Objective-C++ and C++.
+    # Empty for the product. The flags reach the Objective-C++ compiles too.
+    'variables': {'sanitizer%': ''},
+    'sanitizer%': '<(sanitizer)',
+    'sanitizer_cflags': [],
+    'sanitizer_ldflags': [],
+    # Defines of the stand-in sender library only: STANDIN_OMIT_<name>
+    # hides that entry point.
+    'standin_defines%': '',
     'nan_dir': '<!(node -e "require(\'nan\')")',
     'win_defines': ['<!@(node -p "require(\'./scripts/win_defines.json\').defines.join(\' \')")'],
+    'conditions': [
+      ['sanitizer!=""', {
+        # After the configuration's -O3: readable reports.
+        'sanitizer_cflags': ['-O1', '-g', '-fno-omit-frame-pointer'],
+      }],
+      ['sanitizer=="thread"', {
+        # -Wno-tsan: fences are fine, TSan just cannot model them.
+        'sanitizer_cflags': ['-fsanitize=thread', '-Wno-tsan'],
+        'sanitizer_ldflags': ['-fsanitize=thread'],
+      }],
+      ['sanitizer=="address" or sanitizer=="address-clang"', {
+        'sanitizer_cflags': ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined'],
+        'sanitizer_ldflags': ['-fsanitize=address,undefined'],
+      }],
+      ['sanitizer=="address-clang"', {
+        # node's -Wno-unused-parameter comes before our -Wextra, and clang,
+        # unlike g++, lets the later one win.
+        'sanitizer_cflags': ['-shared-libsan', '-Wno-unused-parameter'],
+        'sanitizer_ldflags': ['-shared-libsan'],
+      }],
+    ],
   },
   'target_defaults': {
-    'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-isystem', '<(nan_dir)'],
+    'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-isystem', '<(nan_dir)', '<@(sanitizer_cflags)'],
     'cflags_cc!': ['-std=gnu++1y', '-std=gnu++17'],
+    'ldflags': ['<@(sanitizer_ldflags)'],
     'xcode_settings': {
       'CLANG_CXX_LANGUAGE_STANDARD': 'c++17',
       'MACOSX_DEPLOYMENT_TARGET': '10.13',
@@ -18,6 +51,13 @@
     },
   },
   'conditions': [
+    ['sanitizer=="address-clang"', {
+      'make_global_settings': [
+        ['CC', '<!(command -v clang)'],
+        ['CXX', '<!(command -v clang++)'],
+        ['LINK', '<!(command -v clang++)'],
+      ],
+    }],
     # The Windows bridge; on Linux it runs over the stand-ins below.
     ['OS!="mac"', {
       'targets': [
@@ -50,6 +90,7 @@
           'product_extension': 'dll',
           'sources': ['<!@(node scripts/sources.js platform/sender .cc)'],
           'include_dirs': ['src', 'platform/win32'],
+          'defines': ['<@(standin_defines)'],
           'libraries': ['-lpthread'],
         },
       ],

@@ -1,6 +1,5 @@
 // Bench-only probe for the macOS build: how long work scheduled on the
-// JavaScript thread's run loop waits before it runs. Built apart, with the
-// platform's Objective-C flags, only when the macOS addon exists.
+// JavaScript thread's run loop waits before it runs (bench/binding.gyp).
 #import <Foundation/Foundation.h>
 #include <nan.h>
 #include <uv.h>
@@ -27,6 +26,7 @@ BenchRunLoopProbe* probe = nil;
 
 // schedule(): a timer due now on this thread's run loop, default mode.
 NAN_METHOD(Schedule) {
+  (void)info;
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   if (probe == nil) probe = [[BenchRunLoopProbe alloc] init];
   NSNumber* now = [NSNumber numberWithUnsignedLongLong:uv_hrtime()];
@@ -40,6 +40,7 @@ NAN_METHOD(Schedule) {
 
 // turn(): one pass of the run loop that does not wait, as the pump asks.
 NAN_METHOD(Turn) {
+  (void)info;
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   [[NSRunLoop currentRunLoop] runMode:NSDefaultRunLoopMode beforeDate:[NSDate date]];
   [pool drain];

@@ -17,6 +17,24 @@
       'libraries': ['-ldl', '-lpthread'],
     },
     {
+      # How long work scheduled on the JavaScript thread's run loop waits:
+      # Objective-C++ over the platform's Foundation, for the macOS item.
+      'target_name': 'bench_runloop',
+      'sources': ['bench_runloop.mm'],
+      'include_dirs': ['<(nan_dir)'],
+      'conditions': [
+        ['OS=="linux"', {
+          'includes': ['../scripts/objcxx.gypi'],
+          'libraries': ['<!@(gnustep-config --base-libs)'],
+        }],
+        ['OS=="mac"', {
+          'link_settings': {
+            'libraries': ['$(SDKROOT)/System/Library/Frameworks/Foundation.framework'],
+          },
+        }],
+      ],
+    },
+    {
       # The peer mechanism: a N-API thread-safe function.
       'target_name': 'bench_tsfn',
       'sources': ['bench_tsfn.c'],

@@ -6,11 +6,11 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
 const { runNode } = require('../test/support/child');
-const { runWinScenario, paths } = require('../test/support/scenario');
+const { runWinScenario } = require('../test/support/scenario');
 const { runMacScenario } = require('../test/support/mac_scenario');
 const { ADDONS, root } = require('../test/support/addons');
+const { build: buildNatives } = require('../scripts/build');
 
 const quick = process.argv.includes('--quick');
 // --only=1,4: just those measures (numbered as in main()), printed but not
@@ -25,38 +25,11 @@ const json = JSON.stringify;
 
 // --- building ---------------------------------------------------------------
 
-function nodeGyp() {
-  const candidates = [
-    process.env.npm_config_node_gyp,
-    path.join(path.dirname(process.execPath), '..', 'lib', 'node_modules', 'npm',
-      'node_modules', 'node-gyp', 'bin', 'node-gyp.js'),
-  ];
-  return candidates.find((c) => c && fs.existsSync(c));
-}
-
-function newest(dir, exts) {
-  return Math.max(0, ...fs.readdirSync(dir).filter((f) => exts.some((e) => f.endsWith(e)))
-    .map((f) => fs.statSync(path.join(dir, f)).mtimeMs));
-}
-
+// The addons, the test natives and the bench natives, each through the
+// package's build helper when anything it is made from is newer.
 function build() {
-  const run = (args, cwd) => {
-    const r = spawnSync(process.execPath, args, { cwd, stdio: ['ignore', 'ignore', 'inherit'] });
-    if (r.status !== 0) throw new Error(`build failed: ${args.join(' ')}`);
-  };
-  if (!fs.existsSync(paths.ADDON) || !fs.existsSync(paths.STAND_IN)) {
-    run([path.join(root, 'scripts', 'build.js')], root);
-  }
-  if (!fs.existsSync(paths.CONTROL)) run([path.join(root, 'scripts', 'build.js'), '--tests'], root);
-  const inputs = Math.max(newest(benchDir, ['.cc', '.c', '.gyp']),
-    newest(path.join(root, 'src'), ['.cc', '.h']));
-  const built = [HELPER, TSFN].every((f) => fs.existsSync(f) && fs.statSync(f).mtimeMs >= inputs);
-  if (!built) {
-    const gyp = nodeGyp();
-    if (!gyp) throw new Error('node-gyp was not found');
-    const prefix = path.dirname(path.dirname(process.execPath));
-    const local = fs.existsSync(path.join(prefix, 'include', 'node', 'node.h'));
-    run([gyp, 'rebuild', ...(local ? [`--nodedir=${prefix}`] : [])], benchDir);
+  for (const gyp of ['binding.gyp', 'test/binding.gyp', 'bench/binding.gyp']) {
+    buildNatives({ gyp, ifNeeded: true, quiet: true });
   }
 }
 
@@ -338,29 +311,6 @@ async function memory() {
 
 const RUNLOOP = path.join(benchDir, 'build', 'Release', 'bench_runloop.node');
 
-// The run-loop probe is Objective-C++ over the platform's Foundation: built
-// with its own flags, apart from the gyp targets, only for the macOS pump.
-function buildRunLoopProbe() {
-  const source = path.join(benchDir, 'bench_runloop.mm');
-  if (fs.existsSync(RUNLOOP) && fs.statSync(RUNLOOP).mtimeMs >= fs.statSync(source).mtimeMs) return RUNLOOP;
-  const config = (arg) => spawnSync('gnustep-config', [arg], { encoding: 'utf8' });
-  const cflags = config('--objc-flags');
-  const libs = config('--base-libs');
-  const nanDir = path.dirname(require.resolve('nan/nan.h', { paths: [root] }));
-  const nodeInclude = path.join(path.dirname(path.dirname(process.execPath)), 'include', 'node');
-  const args = process.platform === 'darwin'
-    ? ['-x', 'objective-c++', '-std=c++17', '-O2', '-fPIC', '-bundle', '-undefined', 'dynamic_lookup',
-      '-framework', 'Foundation']
-    : ['-x', 'objective-c++', '-std=gnu++17', '-O2', '-fPIC', '-shared', '-Wno-subobject-linkage',
-      ...(cflags.status === 0 ? cflags.stdout.trim().split(/\s+/).filter((f) => !/^-M(MD|P)$/.test(f)) : [])];
-  fs.mkdirSync(path.dirname(RUNLOOP), { recursive: true });
-  const r = spawnSync(process.platform === 'darwin' ? 'clang++' : 'g++', [...args,
-    '-isystem', nodeInclude, '-isystem', nanDir, source, '-o', RUNLOOP,
-    ...(process.platform !== 'darwin' && libs.status === 0 ? libs.stdout.trim().split(/\s+/) : [])],
-  { encoding: 'utf8' });
-  return r.status === 0 ? RUNLOOP : null;
-}
-
 // CPU time per second of wall time, REPS readings of `seconds` each.
 const idleReadings = (seconds) => `(async () => {
     const out = [];
@@ -383,7 +333,7 @@ async function macPump(addonPath = ADDONS.mac) {
   }
   const seconds = quick ? 2 : 5;
   const samples = quick ? 10 : 25;
-  const probe = buildRunLoopProbe();
+  const probe = fs.existsSync(RUNLOOP) ? RUNLOOP : null;
   // The same process with the addon loaded and no pump, side by side with
   // the pump's (both idle, so neither loads the other).
   const [r, base] = await Promise.all([runMacScenario(`

@@ -1,7 +1,7 @@
 // Compiles one Objective-C++ source with clang++ over GNUstep, for Linux
 // builds of the macOS bridge: gyp's make generator has no .mm rule there.
 // Usage: node scripts/objcxx.js <make dir> <source as make names it>
-//          <object> [--defines D...] [--includes DIR...]
+//          <object> [--defines D...] [--includes DIR...] [--flags F...]
 // Runs from make's own folder with the source path as make passes it, so
 // __FILE__ reads as it does in make's own compiles ("../src/...").
 'use strict';
@@ -11,10 +11,12 @@ const { execFileSync, spawnSync } = require('child_process');
 const [makeDir, source, object, ...rest] = process.argv.slice(2);
 const defines = [];
 const includes = [];
+const flags = [];
 let list = null;
 for (const arg of rest) {
   if (arg === '--defines') list = defines;
   else if (arg === '--includes') list = includes;
+  else if (arg === '--flags') list = flags;
   else if (list) list.push(arg);
 }
 
@@ -41,13 +43,15 @@ function gnustepFlags() {
 }
 
 // Include folders arrive relative to the package root (the rule's cwd);
-// those outside the package are someone else's headers.
+// those outside the package, or installed into it (nan), are someone
+// else's headers.
 const root = process.cwd();
 const includeFlags = [];
 for (const dir of includes) {
   const abs = path.resolve(root, dir);
-  const inside = !path.relative(root, abs).startsWith('..');
-  includeFlags.push(inside ? '-I' : '-isystem', abs);
+  const rel = path.relative(root, abs);
+  const ours = !rel.startsWith('..') && !rel.split(path.sep).includes('node_modules');
+  includeFlags.push(ours ? '-I' : '-isystem', abs);
 }
 
 const args = [
@@ -57,6 +61,7 @@ const args = [
   '-idirafter', run('gcc', ['-print-file-name=include']),
   ...defines.map((d) => `-D${d}`),
   ...includeFlags,
+  ...flags,
   '-c', source, '-o', object,
 ];
 const r = spawnSync('clang++', args, { cwd: makeDir, stdio: 'inherit' });

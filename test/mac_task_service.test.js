@@ -4,34 +4,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const path = require('path');
-const { spawnSync } = require('child_process');
 const { runNode } = require('./support/child');
-const { root } = require('./support/addons');
-
-const out = path.join(__dirname, 'build', 'mac_task_service_probe.node');
-const sources = [path.join(root, 'test/native/mac_task_service_probe.cc'),
-  path.join(root, 'src/mac/task_service.cc')];
-const inputs = [...sources, path.join(root, 'src/mac/task_service.h')];
-
-// Straight from the sources with g++; linked under a temporary name so that
-// a cut-short build never looks finished.
-function buildProbe() {
-  const newest = Math.max(...inputs.map((f) => fs.statSync(f).mtimeMs));
-  if (fs.existsSync(out) && fs.statSync(out).mtimeMs >= newest) return;
-  fs.mkdirSync(path.dirname(out), { recursive: true });
-  const nodeInclude = path.join(path.dirname(path.dirname(process.execPath)), 'include', 'node');
-  const nanDir = path.dirname(require.resolve('nan/nan.h', { paths: [root] }));
-  const partial = `${out}.${process.pid}.tmp`;
-  const r = spawnSync('g++', ['-std=c++17', '-Wall', '-Wextra', '-Werror', '-O1', '-shared', '-fPIC',
-    '-pthread', '-isystem', nodeInclude, '-isystem', nanDir, '-I', path.join(root, 'src/mac'),
-    ...sources, '-o', partial], { encoding: 'utf8' });
-  assert.strictEqual(r.status, 0, `g++ failed:\n${r.stderr}${r.error || ''}`);
-  fs.renameSync(partial, out);
-}
+const { testNative } = require('./support/natives');
 
 async function run(script) {
-  buildProbe();
+  const out = testNative('mac_task_service_probe.node');
   const r = await runNode(`
     const probe = require(${JSON.stringify(out)});
     ${script}

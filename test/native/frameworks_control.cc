@@ -213,4 +213,12 @@ NAN_MODULE_INIT(Init) { Nan::SetMethod(target, "open", Open); }
 
 }  // namespace
 
+// The host's registration macro casts Init to its own register type.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+#endif
 NODE_MODULE(frameworks_control, Init)
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

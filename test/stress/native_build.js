@@ -1,31 +1,13 @@
-// Builds the suite's test-only native (native/binding.gyp) when it is
-// missing or older than its sources; returns its path.
+// Builds the suite's test-only native (native/binding.gyp) through the
+// package's build helper when anything it is made from is newer; returns
+// its path.
 'use strict';
-const fs = require('fs');
 const path = require('path');
-const { spawnSync } = require('child_process');
-
-const dir = path.join(__dirname, 'native');
-const out = path.join(dir, 'build', 'Release', 'post_probe.node');
-const inputs = [path.join(dir, 'post_probe.cc'), path.join(dir, 'binding.gyp'),
-  path.join(__dirname, '..', '..', 'src', 'event_context.cc'),
-  path.join(__dirname, '..', '..', 'src', 'event_context.h')];
-
-function nodeGyp() {
-  const bundled = path.join(path.dirname(process.execPath), '..', 'lib', 'node_modules', 'npm',
-    'node_modules', 'node-gyp', 'bin', 'node-gyp.js');
-  return [process.env.npm_config_node_gyp, bundled].find((c) => c && fs.existsSync(c));
-}
+const { build } = require('../../scripts/build');
 
 function buildProbe() {
-  const newest = Math.max(...inputs.map((f) => fs.statSync(f).mtimeMs));
-  if (fs.existsSync(out) && fs.statSync(out).mtimeMs >= newest) return out;
-  const prefix = path.dirname(path.dirname(process.execPath));
-  const local = fs.existsSync(path.join(prefix, 'include', 'node', 'node.h'));
-  const r = spawnSync(process.execPath, [nodeGyp(), 'rebuild', ...(local ? [`--nodedir=${prefix}`] : [])],
-    { cwd: dir, encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(`building ${out} failed:\n${r.stdout}\n${r.stderr}`);
-  return out;
+  const release = build({ gyp: 'test/stress/native/binding.gyp', ifNeeded: true, quiet: true });
+  return path.join(release, 'post_probe.node');
 }
 
 module.exports = { buildProbe };

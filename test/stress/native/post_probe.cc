@@ -63,4 +63,12 @@ NAN_MODULE_INIT(Init) {
 
 }  // namespace
 
+// The host's registration macro casts Init to its own register type.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+#endif
 NODE_MODULE(post_probe, Init)
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
