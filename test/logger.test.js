@@ -7,6 +7,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
+const { missingTools } = require('./support/tools');
 
 const root = path.join(__dirname, '..');
 const out = path.join(__dirname, 'build');
@@ -29,7 +30,7 @@ function build() {
 }
 
 for (const [name, filter] of [['with its own sink', '-*Sink*'], ['with a replaced sink', '*Sink*']]) {
-  test(`the Logger passes its unit tests ${name}`, () => {
+  test(`the Logger passes its unit tests ${name}`, { skip: missingTools('gtest') }, () => {
     build();
     const r = spawnSync(binary, ['--gtest_brief=1', `--gtest_filter=${filter}`], { encoding: 'utf8' });
     assert.strictEqual(r.status, 0, `units failed (status ${r.status}, signal ${r.signal}):\n${r.stdout}${r.stderr}`);

@@ -7,6 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
+const { missingTools } = require('./support/tools');
 
 const root = path.join(__dirname, '..');
 const out = path.join(__dirname, 'build');
@@ -32,7 +33,7 @@ function build(output, inputs, args) {
   fs.renameSync(partial, output);
 }
 
-test('the Win32 layer passes its unit tests', () => {
+test('the Win32 layer passes its unit tests', { skip: missingTools('gtest') }, () => {
   fs.mkdirSync(out, { recursive: true });
   const fixtureSource = path.join(root, 'test/native/win32_layer_fixture.cc');
   build(fixture, [fixtureSource], (o) => ['-shared', '-fPIC', fixtureSource, '-o', o, '-ldl']);
