@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { runNode } = require('./support/child');
 const { runWinScenario } = require('./support/scenario');
-const { ADDONS, METHODS, built } = require('./support/addons');
+const { ADDONS, NATIVES, METHODS, built } = require('./support/addons');
 const { HOSTILE_ARGUMENTS } = require('./support/hostile');
 const { sanitizedBuild } = require('./support/sanitized_build');
 const { missingTools } = require('./support/tools');
@@ -53,6 +53,7 @@ for (const sanitized of [false, true]) {
     { skip: sanitized && missingTools('asan'), timeout: 120000 }, async () => {
       const options = { timeoutMs: 90000 };
       if (sanitized) {
+        built(NATIVES.senderControl);  // before the long instrumented build
         const build = await sanitizedBuild('address');
         Object.assign(options, {
           addon: build.addon,

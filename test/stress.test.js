@@ -8,7 +8,8 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const { makeTempDir, removeTempDir } = require('./support/child');
-const { runWinScenario } = require('./support/scenario');
+const { runWinScenario, paths } = require('./support/scenario');
+const { built } = require('./support/addons');
 const { sanitizedBuild } = require('./support/sanitized_build');
 const { missingTools } = require('./support/tools');
 
@@ -83,6 +84,7 @@ test('concurrent posts and registrations: no torn payload', async () => {
 });
 
 test('concurrent posts and registrations: no AddressSanitizer report', { skip: missingTools('asan'), timeout: 120000 }, async () => {
+  built(paths.CONTROL);  // before the long instrumented build
   const build = await sanitizedBuild('address');
   const r = await runWinScenario(STRESS(1500), {
     addon: build.addon,
@@ -105,6 +107,7 @@ const NODE_SUPPRESSIONS = [
 ];
 
 test('concurrent posts and registrations: no ThreadSanitizer report', { skip: missingTools('tsan'), timeout: 120000 }, async () => {
+  built(paths.CONTROL);
   const build = await sanitizedBuild('thread');
   const dir = makeTempDir('zarvik-tsan-');
   try {

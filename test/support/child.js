@@ -46,10 +46,18 @@ process.on('uncaughtException', (e) => { report('$error', String(e && e.stack ||
 // ends (a failed or timed-out test, the runner stopping it), they go with it.
 const liveDirs = new Set();
 const liveChildren = new Map();  // child -> the signal that ends it
-process.on('exit', () => {
+function cleanUp() {
   for (const [child, signal] of liveChildren) child.kill(signal);
   for (const dir of liveDirs) fs.rmSync(dir, { recursive: true, force: true });
-});
+}
+process.on('exit', cleanUp);
+// A signal ends the process without 'exit': clean up, then die of it as before.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    cleanUp();
+    if (process.listenerCount(signal) === 0) process.kill(process.pid, signal);
+  });
+}
 
 // A fresh temporary folder; removed by the caller through removeTempDir(),
 // or when this process exits.
