@@ -3,13 +3,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const { spawnSync } = require('child_process');
 const { runNode } = require('./support/child');
-const { runWinScenario, paths } = require('./support/scenario');
-const { ADDONS, METHODS } = require('./support/addons');
+const { runWinScenario } = require('./support/scenario');
+const { ADDONS, NATIVES, METHODS, built } = require('./support/addons');
 const { HOSTILE_ARGUMENTS } = require('./support/hostile');
 const { sanitizedBuild } = require('./support/sanitized_build');
+const { missingTools } = require('./support/tools');
 
 // deleteIcoFile is left out: a hostile pattern may match the test's files.
 const SCRIPT = (file) => `
@@ -47,17 +46,14 @@ const SDK_SCRIPT = `
   report('unloaded', unloaded);
   done();`;
 
-const haveSdk = fs.existsSync(paths.ADDON) && fs.existsSync(paths.CONTROL);
-const asanRuntime = spawnSync('g++', ['-print-file-name=libasan.so'], { encoding: 'utf8' });
-const haveAsan = asanRuntime.status === 0 && fs.existsSync(asanRuntime.stdout.trim());
-
 // sanitized: also with the addon and the stand-in built with AddressSanitizer,
 // which sees the overruns and stale reads that a plain run survives.
 for (const sanitized of [false, true]) {
   test(`win addon with the sender library loaded${sanitized ? ', under AddressSanitizer' : ''}: hostile arguments neither crash nor throw`,
-    { skip: !haveSdk || (sanitized && !haveAsan), timeout: 120000 }, async () => {
+    { skip: sanitized && missingTools('asan'), timeout: 120000 }, async () => {
       const options = { timeoutMs: 90000 };
       if (sanitized) {
+        built(NATIVES.senderControl);  // before the long instrumented build
         const build = await sanitizedBuild('address');
         Object.assign(options, {
           addon: build.addon,
@@ -75,9 +71,8 @@ for (const sanitized of [false, true]) {
 }
 
 for (const [name, file] of Object.entries(ADDONS)) {
-  test(`${name} addon: hostile arguments neither crash nor throw`, { skip: !fs.existsSync(file) }, async () => {
-    const r = await runNode(SCRIPT(file), { timeoutMs: 60000 });
-    fs.rmSync(r.cwd, { recursive: true, force: true });
+  test(`${name} addon: hostile arguments neither crash nor throw`, async () => {
+    const r = await runNode(SCRIPT(built(file)), { timeoutMs: 60000 });
     assert.strictEqual(r.signal, null, r.stderr);
     assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
     assert.deepStrictEqual(r.value('thrown'), []);

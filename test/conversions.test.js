@@ -4,9 +4,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runWinScenario } = require('./support/scenario');
+const { runWinScenario, hex } = require('./support/scenario');
 
-const hex = (s) => Buffer.from(s, 'utf8').toString('hex');
 const THROWS_STRING = '{ toString() { throw new Error("no text"); } }';
 const THROWS_NUMBER = '{ valueOf() { throw new Error("no number"); } }';
 const INT_MIN = -2147483648;

@@ -4,14 +4,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const { assertOk } = require('./support/child');
 const { runWinScenario } = require('./support/scenario');
 
 const noop = '() => {}';
-
-function assertOk(r) {
-  assert.strictEqual(r.signal, null, r.stderr);
-  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || '') + r.values('$error'));
-}
 
 // A 156-byte receiver record; fields are raw bytes, not NUL-ended unless given.
 function record({ address = '', ip = '', port = 8190, name = '', reserved = '', ft = 0 }) {

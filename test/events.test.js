@@ -5,11 +5,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const { runNode } = require('./support/child');
 const { runWinScenario, paths } = require('./support/scenario');
-
-const skip = !fs.existsSync(paths.ADDON) || !fs.existsSync(paths.CONTROL);
+const { built } = require('./support/addons');
 
 // In every scenario: the SDK loaded, rec(name) makes a callback that reports
 // each call, settle() waits for the fire threads and the deliveries after.
@@ -55,7 +53,7 @@ const SINGLE = [
 ];
 
 for (const [name, register, callback, payload, expected, lines] of SINGLE) {
-  test(`${name}, once, with its line`, { skip }, async () => {
+  test(`${name}, once, with its line`, async () => {
     const r = await run(`
       ${register};
       await sleep(50);  // the session's own login delivery out of the way
@@ -76,7 +74,7 @@ const REVERSE = [
 ];
 
 for (const [name, texts, expected] of REVERSE) {
-  test(`reverse request: ${name}`, { skip }, async () => {
+  test(`reverse request: ${name}`, async () => {
     const r = await run(`sdk.fire('OnReverseNotify', ${JSON.stringify(texts)});`);
     const got = r.values('reverse');
     assert.deepStrictEqual(got, [expected]);
@@ -85,7 +83,7 @@ for (const [name, texts, expected] of REVERSE) {
   });
 }
 
-test('posts before the JavaScript thread runs merge into one delivery of the latest value', { skip }, async () => {
+test('posts before the JavaScript thread runs merge into one delivery of the latest value', async () => {
   const r = await run(`
     addon.detectSessionHeartBeatLost(rec('lost'));
     addon.detectOnCallUpdate(rec('update'));
@@ -104,7 +102,7 @@ test('posts before the JavaScript thread runs merge into one delivery of the lat
   assert.strictEqual(eventLines(r).length, 20001);
 });
 
-test('posts to a context that was never registered are dropped, then and later', { skip }, async () => {
+test('posts to a context that was never registered are dropped, then and later', async () => {
   const r = await run(`
     sdk.fire('OnHeartbeatLost', 9); sdk.fire('onCallEnd', -3); sdk.fire('OnScreenLock', 1);
     await settle();
@@ -120,7 +118,7 @@ test('posts to a context that was never registered are dropped, then and later',
   assert.deepStrictEqual(eventLines(r).sort(), ['addon screen_lock is callback', 'onCallEnd err is -3']);
 });
 
-test('a screen-lock callback registered before initQXSdk receives later reports', { skip }, async () => {
+test('a screen-lock callback registered before initQXSdk receives later reports', async () => {
   const r = await runWinScenario(`
     addon.startListenScreenLockEvent((v) => report('lock', v));
     addon.initQXSdk(0, 'logs', () => {});
@@ -131,7 +129,7 @@ test('a screen-lock callback registered before initQXSdk receives later reports'
   assert.deepStrictEqual(r.values('lock'), [true]);
 });
 
-test('a callback that registers again from inside its call completes; the next post goes to the new one', { skip }, async () => {
+test('a callback that registers again from inside its call completes; the next post goes to the new one', async () => {
   const r = await run(`
     let calls = 0;
     const first = (v) => {
@@ -152,7 +150,7 @@ test('a callback that registers again from inside its call completes; the next p
   assert.deepStrictEqual(r.values('second'), [2, 3]);
 });
 
-test('a pending post goes to the callback held when the delivery runs', { skip }, async () => {
+test('a pending post goes to the callback held when the delivery runs', async () => {
   const r = await run(`
     addon.detectSessionHeartBeatLost(rec('old'));
     sdk.fire('OnHeartbeatLost', 4); sdk.waitFires();
@@ -161,7 +159,7 @@ test('a pending post goes to the callback held when the delivery runs', { skip }
   assert.deepStrictEqual(r.values('new'), [4]);
 });
 
-test('fullscreen events go to whichever of detectOnCallUpdate and startZarvikSession registered last', { skip }, async () => {
+test('fullscreen events go to whichever of detectOnCallUpdate and startZarvikSession registered last', async () => {
   const r = await run(`
     session(noop, noop, rec('g'));
     addon.detectOnCallUpdate(rec('f'));
@@ -173,7 +171,7 @@ test('fullscreen events go to whichever of detectOnCallUpdate and startZarvikSes
   assert.deepStrictEqual(r.values('h'), [false]);
 });
 
-test('the login result is delivered after startZarvikSession has returned', { skip }, async () => {
+test('the login result is delivered after startZarvikSession has returned', async () => {
   const r = await run(`
     const order = [];
     sdk.setResult('ZarvikLogin', 7);
@@ -191,7 +189,7 @@ test('the login result is delivered after startZarvikSession has returned', { sk
   assert.ok(r.lines.includes('login ret result 7') && r.lines.includes('login ret result 0'));
 });
 
-test('a callback that is not a function is kept but skipped at delivery', { skip }, async () => {
+test('a callback that is not a function is kept but skipped at delivery', async () => {
   const r = await run(`
     addon.startListenScreenLockEvent(undefined);  // arms with nothing to call
     sdk.fire('OnScreenLock', 1); await settle();
@@ -209,7 +207,7 @@ test('a callback that is not a function is kept but skipped at delivery', { skip
   assert.deepStrictEqual(r.values('lock'), [false]);
 });
 
-test('deliveries of different contexts are independent', { skip }, async () => {
+test('deliveries of different contexts are independent', async () => {
   const r = await run(`
     addon.detectSessionHeartBeatLost(rec('lost'));
     addon.detectSessionHeartbeatRecovered(rec('recovered'));
@@ -225,7 +223,7 @@ test('deliveries of different contexts are independent', { skip }, async () => {
   assert.strictEqual(r.values('reverse').length, 1);
 });
 
-test('a callback that throws reaches the host; later posts are delivered as before', { skip }, async () => {
+test('a callback that throws reaches the host; later posts are delivered as before', async () => {
   const r = await run(`
     process.removeAllListeners('uncaughtException');
     process.on('uncaughtException', (e) => report('caught', e.message));
@@ -252,13 +250,12 @@ const KEEP_ALIVE = [
 ];
 
 for (const [register, alive] of KEEP_ALIVE) {
-  test(`${register || 'no registration'}: the process ${alive ? 'stays alive' : 'exits'} when its script ends`, { skip }, async () => {
+  test(`${register || 'no registration'}: the process ${alive ? 'stays alive' : 'exits'} when its script ends`, async () => {
     const r = await runNode(`
-      const addon = require(${JSON.stringify(paths.ADDON)});
+      const addon = require(${JSON.stringify(built(paths.ADDON))});
       ${register};
       // Unreferenced: it fires only if something else keeps the loop going.
       setTimeout(() => { report('alive', true); done(); }, 300).unref();`);
-    fs.rmSync(r.cwd, { recursive: true, force: true });
     assert.strictEqual(r.exitCode, 0, r.stderr);
     assert.strictEqual(r.value('alive'), alive ? true : undefined);
   });

@@ -6,13 +6,14 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const { spawn } = require('child_process');
-const { ADDONS, root } = require('./support/addons');
+const { ADDONS, built, root } = require('./support/addons');
+const { killOnExit } = require('./support/child');
 
 // Runs the example as a user does and removes its work folder afterwards.
 function runExample(args) {
   return new Promise((resolve) => {
-    const child = spawn('npm', ['run', '--silent', 'example', '--', ...args],
-      { cwd: root, env: { ...process.env, ZARVIK_ADDON_BRIDGE: undefined } });
+    const child = killOnExit(spawn('npm', ['run', '--silent', 'example', '--', ...args],
+      { cwd: root, env: { ...process.env, ZARVIK_ADDON_BRIDGE: undefined } }));
     const out = [];
     const err = [];
     child.stdout.on('data', (d) => out.push(d));
@@ -134,6 +135,7 @@ function expectedOutput(bridge, r, shown, separator) {
 const roadOf = (r) => r.lines.filter((l) => !l.startsWith('building the stand-in'));
 
 test('the example runs the casting road on the Windows bridge, one line per step and event', async () => {
+  built(ADDONS.win);
   const r = await runExample([]);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.lines.join('\n'));
   assert.ok(r.work, r.lines[0]);
@@ -148,9 +150,8 @@ test('the example runs the casting road on the Windows bridge, one line per step
     [['101.png', 79, 0x89504e47], ['202.png', 79, 0x89504e47], ['303.png', 79, 0x89504e47]]);
 });
 
-test('the example runs the macOS-bridge build with --mac, the stand-in frameworks playing the receiver', {
-  skip: !fs.existsSync(ADDONS.mac) && 'the macOS-bridge addon is not built',
-}, async () => {
+test('the example runs the macOS-bridge build with --mac, the stand-in frameworks playing the receiver', async () => {
+  built(ADDONS.mac);
   const r = await runExample(['--mac']);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.lines.join('\n'));
   assert.ok(r.work, r.lines[0]);

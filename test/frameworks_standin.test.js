@@ -4,14 +4,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const { runMacScenario, paths } = require('./support/mac_scenario');
+const { runMacScenario } = require('./support/mac_scenario');
 
-const skip = !fs.existsSync(paths.ADDON) || !fs.existsSync(paths.CONTROL);
 const REQUEST = `['10.0.0.2', '10.0.0.3', 'Room', '1234']`;
 const LINE = '回调参数为：IP1 is 10.0.0.2,ip2 is 10.0.0.3';
 
-test('run-loop fires wait until the pump turns the run loop', { skip }, async () => {
+test('run-loop fires wait until the pump turns the run loop', async () => {
   const r = await runMacScenario(`
     fw.fireReverse(${REQUEST}, { on: 'runLoop', times: 2 });
     await sleep(300);
@@ -26,7 +24,7 @@ test('run-loop fires wait until the pump turns the run loop', { skip }, async ()
   assert.strictEqual(r.value('after'), 0);
 });
 
-test('a fire reaches the last delegate added, or all of them', { skip }, async () => {
+test('a fire reaches the last delegate added, or all of them', async () => {
   for (const [delegates, calls] of [['last', 1], ['all', 2]]) {
     const r = await runMacScenario(`
       addon.initQXSdk(1, tmp, () => {});

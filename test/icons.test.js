@@ -3,10 +3,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const { rawLines } = require('./support/child');
 const { runWinScenario } = require('./support/scenario');
-
-// Lines as raw bytes (latin1), so ANSI texts compare byte for byte.
-const rawLines = (r) => r.stdoutBytes.toString('latin1').split('\n').slice(0, -1);
 
 // Drive D: is <tmp>/d and C: is <tmp>/c; the current directory is <tmp>.
 const DRIVES = `

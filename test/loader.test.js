@@ -5,8 +5,8 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { runNode, makeTempDir } = require('./support/child');
-const { ADDONS, METHODS, root } = require('./support/addons');
+const { runNode, makeTempDir, removeTempDir } = require('./support/child');
+const { ADDONS, METHODS, built, root } = require('./support/addons');
 
 const WIN = 'zarvik_project_addon.node';
 const MAC = 'zarvik_project_addon_mac.node';
@@ -29,7 +29,7 @@ async function load(dir, bridge) {
     report('screens', addon.getScreenCount());
     done();
   `, { cwd, env: { ZARVIK_ADDON_BRIDGE: bridge } });
-  fs.rmSync(cwd, { recursive: true, force: true });
+  removeTempDir(cwd);
   assert.strictEqual(r.error, undefined);
   assert.strictEqual(r.exitCode, 0, r.stderr);
   return r;
@@ -38,15 +38,17 @@ async function load(dir, bridge) {
 // A copy of the entry point beside the given addon files; each is a copy of
 // the Windows-bridge build, so the loader's choice shows in the file name.
 function fixture(files) {
+  const addon = built(ADDONS.win);
   const dir = makeTempDir('zarvik-loader-');
   fs.copyFileSync(path.join(root, 'index.js'), path.join(dir, 'index.js'));
   const release = path.join(dir, 'build', 'Release');
   fs.mkdirSync(release, { recursive: true });
-  for (const f of files) fs.copyFileSync(ADDONS.win, path.join(release, f));
+  for (const f of files) fs.copyFileSync(addon, path.join(release, f));
   return dir;
 }
 
 test('the package loads the Windows-bridge build with its 59 methods by default', async () => {
+  built(ADDONS.win);
   const r = await load(root, undefined);
   assert.strictEqual(r.value('file'), ADDONS.win);
   assert.deepStrictEqual(r.value('keys'), METHODS);
@@ -55,7 +57,7 @@ test('the package loads the Windows-bridge build with its 59 methods by default'
 
 test('ZARVIK_ADDON_BRIDGE picks the build on Linux', async (t) => {
   const dir = fixture([WIN, MAC]);
-  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  t.after(() => removeTempDir(dir));
   for (const [bridge, file] of [['mac', MAC], ['win', WIN], ['', WIN]]) {
     const r = await load(dir, bridge);
     assert.strictEqual(r.value('file'), path.join(dir, 'build', 'Release', file), bridge);
@@ -66,7 +68,7 @@ test('a missing build or an unknown bridge fails with what to do', async (t) => 
   const empty = fixture([]);
   const winOnly = fixture([WIN]);
   t.after(() => {
-    for (const d of [empty, winOnly]) fs.rmSync(d, { recursive: true, force: true });
+    for (const d of [empty, winOnly]) removeTempDir(d);
   });
   const CASES = [
     [empty, undefined, [path.join(empty, 'build', 'Release', WIN), 'is not built',
@@ -83,9 +85,8 @@ test('a missing build or an unknown bridge fails with what to do', async (t) => 
   }
 });
 
-test('ZARVIK_ADDON_BRIDGE=mac loads the macOS-bridge build', {
-  skip: !fs.existsSync(ADDONS.mac) && 'the macOS-bridge addon is not built',
-}, async () => {
+test('ZARVIK_ADDON_BRIDGE=mac loads the macOS-bridge build', async () => {
+  built(ADDONS.mac);
   const r = await load(root, 'mac');
   assert.strictEqual(r.value('file'), ADDONS.mac);
   assert.deepStrictEqual(r.value('keys'), METHODS);

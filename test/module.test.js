@@ -5,13 +5,13 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const { runNode } = require('./support/child');
-const { ADDONS, METHODS } = require('./support/addons');
+const { ADDONS, METHODS, built } = require('./support/addons');
 const { runMacScenario } = require('./support/mac_scenario');
 
 for (const [name, file] of Object.entries(ADDONS)) {
-  test(`${name} addon exports exactly the 59 methods in order`, { skip: !fs.existsSync(file) }, async () => {
+  test(`${name} addon exports exactly the 59 methods in order`, async () => {
     const r = await runNode(`
-      const addon = require(${JSON.stringify(file)});
+      const addon = require(${JSON.stringify(built(file))});
       report('keys', Object.keys(addon));
       report('kinds', Object.values(addon).map((v) => typeof v));
       done();`);
@@ -23,7 +23,7 @@ for (const [name, file] of Object.entries(ADDONS)) {
   });
 }
 
-test('mac addon: loading sends no framework message and writes nothing', { skip: !fs.existsSync(ADDONS.mac) }, async () => {
+test('mac addon: loading sends no framework message and writes nothing', async () => {
   const r = await runMacScenario(`
     report('count', Object.keys(addon).length);
     await sleep(250);
@@ -37,7 +37,7 @@ test('mac addon: loading sends no framework message and writes nothing', { skip:
 
 test('getMirrorConfigurationData returns undefined and writes nothing', async () => {
   const r = await runNode(`
-    const addon = require(${JSON.stringify(ADDONS.win)});
+    const addon = require(${JSON.stringify(built(ADDONS.win))});
     report('result', addon.getMirrorConfigurationData(1, 'x', () => {}));
     report('type', typeof addon.getMirrorConfigurationData());
     done();`);

@@ -3,12 +3,11 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runWinScenario } = require('./support/scenario');
+const { rawLines } = require('./support/child');
+const { runWinScenario, hex } = require('./support/scenario');
 
 // Lines and texts as raw bytes (latin1), so ANSI and UTF-8 compare exactly.
-const rawLines = (r) => r.stdoutBytes.toString('latin1').split('\n').slice(0, -1);
 const utf8 = (s) => Buffer.from(s, 'utf8').toString('latin1');
-const hex = (latin1) => Buffer.from(latin1, 'latin1').toString('hex');
 const INIT_LINES = 5;  // set transform mode, path, dll, switch_transmode_fun, libHander
 
 // [call, entry point, arguments it receives after the handle (latin1 bytes), line]
@@ -44,7 +43,7 @@ test('reverse-channel methods: what the library receives and the lines', async (
   assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
   assert.deepStrictEqual(Array.from(r.value('results')), CASES.map(() => undefined));
   assert.deepStrictEqual(r.calls.map((c) => ({ fn: c.fn, args: c.args, mainThread: c.mainThread })),
-    CASES.map(([, fn, args]) => ({ fn, args: [1, ...args.map(hex)], mainThread: true })));
+    CASES.map(([, fn, args]) => ({ fn, args: [1, ...args.map((a) => hex(a, 'latin1'))], mainThread: true })));
   assert.deepStrictEqual(rawLines(r).slice(INIT_LINES), CASES.map(([, , , line]) => line));
 });
 

@@ -4,6 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const { assertOk } = require('./support/child');
 const { runWinScenario, paths } = require('./support/scenario');
 const { windowsPath } = require('./support/addons');
 
@@ -15,11 +16,6 @@ const noop = '() => {}';
 function after(line, prefix) {
   assert.ok(line.startsWith(prefix), `${JSON.stringify(line)} should start with ${prefix}`);
   return line.slice(prefix.length);
-}
-
-function assertOk(r) {
-  assert.strictEqual(r.signal, null, r.stderr);
-  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || '') + r.values('$error'));
 }
 
 test('initQXSdk under a node host writes its lines and hands the manager its callbacks', async () => {

@@ -4,15 +4,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runWinScenario } = require('./support/scenario');
+const { assertOk } = require('./support/child');
+const { runWinScenario, hex } = require('./support/scenario');
 
-const hex = (s) => Buffer.from(s, 'utf8').toString('hex');
 const noop = '() => {}';
-
-function assertOk(r) {
-  assert.strictEqual(r.signal, null, r.stderr);
-  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || '') + r.values('$error'));
-}
 
 // Runs each case after initQXSdk with its entry-point results set; reports
 // per case the JavaScript result, the calls and the lines it made.

@@ -6,18 +6,14 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { makeTempDir, removeTempDir } = require('./support/child');
 const { runWinScenario, paths } = require('./support/scenario');
+const { built } = require('./support/addons');
 const { sanitizedBuild } = require('./support/sanitized_build');
+const { missingTools } = require('./support/tools');
 
-const skip = !fs.existsSync(paths.ADDON) || !fs.existsSync(paths.CONTROL);
 const TSAN_RUNTIME = '/usr/lib/x86_64-linux-gnu/libtsan.so.2';
-const haveGxx = spawnSync('g++', ['--version']).status === 0;
-const haveTsan = haveGxx && fs.existsSync(TSAN_RUNTIME);
-const haveAsan = haveGxx &&
-  fs.existsSync(spawnSync('g++', ['-print-file-name=libasan.so'], { encoding: 'utf8' }).stdout.trim());
 
 // Two payloads posted at once to the reverse context: a delivery must show
 // one of them whole.
@@ -80,14 +76,15 @@ function checkDeliveries(r) {
   assert.ok(counts.lost + counts.recovered + counts.reverse < 350000, JSON.stringify(counts));
 }
 
-test('concurrent posts and registrations: no torn payload', { skip }, async () => {
+test('concurrent posts and registrations: no torn payload', async () => {
   const r = await runWinScenario(STRESS(1500), { timeoutMs: 60000 });
   assert.strictEqual(r.signal, null, r.stderr);
   assert.strictEqual(r.exitCode, 0, `${r.stderr}${r.error || ''}`);
   checkDeliveries(r);
 });
 
-test('concurrent posts and registrations: no AddressSanitizer report', { skip: skip || !haveAsan, timeout: 120000 }, async () => {
+test('concurrent posts and registrations: no AddressSanitizer report', { skip: missingTools('asan'), timeout: 120000 }, async () => {
+  built(paths.CONTROL);  // before the long instrumented build
   const build = await sanitizedBuild('address');
   const r = await runWinScenario(STRESS(1500), {
     addon: build.addon,
@@ -109,9 +106,10 @@ const NODE_SUPPRESSIONS = [
   'race:v8::platform::DefaultJobState',
 ];
 
-test('concurrent posts and registrations: no ThreadSanitizer report', { skip: skip || !haveTsan, timeout: 120000 }, async () => {
+test('concurrent posts and registrations: no ThreadSanitizer report', { skip: missingTools('tsan'), timeout: 120000 }, async () => {
+  built(paths.CONTROL);
   const build = await sanitizedBuild('thread');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvik-tsan-'));
+  const dir = makeTempDir('zarvik-tsan-');
   try {
     const supp = path.join(dir, 'node.supp');
     fs.writeFileSync(supp, `${NODE_SUPPRESSIONS.join('\n')}\n`);
@@ -130,11 +128,11 @@ test('concurrent posts and registrations: no ThreadSanitizer report', { skip: sk
     assert.strictEqual(r.exitCode, 0, `${r.stderr}${r.error || ''}`);
     checkDeliveries(r);
   } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
+    removeTempDir(dir);
   }
 });
 
-test('memory stays flat while millions of posts merge', { skip, timeout: 60000 }, async () => {
+test('memory stays flat while millions of posts merge', { timeout: 60000 }, async () => {
   const r = await runWinScenario(`
     let deliveries = 0;
     const count = () => { deliveries++; };

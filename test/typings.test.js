@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { runNode, makeTempDir } = require('./support/child');
-const { ADDONS, METHODS, root } = require('./support/addons');
+const { ADDONS, METHODS, built, root } = require('./support/addons');
 
 let ts = null;
 try {
@@ -58,7 +58,7 @@ test('each declared result matches what the addon returns', { skip }, async () =
   try {
     // Without the SDK every method runs and returns its result's kind.
     const r = await runNode(`
-      const addon = require(${JSON.stringify(ADDONS.win)});
+      const addon = require(${JSON.stringify(built(ADDONS.win))});
       report('kinds', ${JSON.stringify(METHODS)}.map((m) => typeof addon[m]()));
       done();
     `, { cwd });
@@ -125,7 +125,7 @@ test('the README\'s values without SDK and on macOS are what the addons return',
   t.after(() => fs.rmSync(cwd, { recursive: true, force: true }));
 
   const win = await runNode(`
-    const addon = require(${JSON.stringify(ADDONS.win)});
+    const addon = require(${JSON.stringify(built(ADDONS.win))});
     report('results', ${calls}.map((m) => addon[m]()));
     done();`, { cwd });
   assert.strictEqual(win.exitCode, 0, win.stderr);
@@ -134,10 +134,9 @@ test('the README\'s values without SDK and on macOS are what the addons return',
   assert.ok(winChecked.length > 20);
   for (const [name, want, got] of winChecked) assert.deepStrictEqual(got, want, `${name} without SDK`);
 
-  if (!fs.existsSync(ADDONS.mac)) return t.skip('the macOS-bridge addon is not built');
   // Before the first initQXSdk the methods marked † give -1.
   const mac = await runNode(`
-    const addon = require(${JSON.stringify(ADDONS.mac)});
+    const addon = require(${JSON.stringify(built(ADDONS.mac))});
     report('before', ${calls}.map((m) => addon[m]()));
     addon.initQXSdk(0, ${JSON.stringify(cwd)}, () => {});
     report('after', ${calls}.map((m) => addon[m]()));

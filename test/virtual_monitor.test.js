@@ -3,10 +3,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runWinScenario } = require('./support/scenario');
+const { runWinScenario, linesAfterInit: after } = require('./support/scenario');
 
 const INIT = `addon.initQXSdk(0, 'log', () => {});`;
-const after = (r) => r.lines.slice(r.lines.findIndex((l) => l.startsWith('libHander = ')) + 1);
 
 // [method, entry point, result set (8-bit entries keep the low byte), JavaScript result, lines]
 const SYNC = [

@@ -8,8 +8,9 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { testNative } = require('./support/natives');
+const { missingTools } = require('./support/tools');
 
-test('the Win32 layer passes its unit tests', () => {
+test('the Win32 layer passes its unit tests', { skip: missingTools('gtest') }, () => {
   // The units load copies of win32_fixture.dll, built beside them, in the
   // host's folder, where a bare DLL name is looked for first.
   const binary = testNative('win32_layer_test');

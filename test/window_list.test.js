@@ -4,11 +4,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { runWinScenario } = require('./support/scenario');
+const { runWinScenario, linesAfterInit: after } = require('./support/scenario');
 
 const INIT = `addon.initQXSdk(0, 'log', () => {}); sdk.setAutoReports(false);`;
-// The lines after initQXSdk's own.
-const after = (r) => r.lines.slice(r.lines.findIndex((l) => l.startsWith('libHander = ')) + 1);
 const KEYS = ['windowId', 'windowTitle', 'windowIconSize'];
 const many = (n) => Array.from({ length: n }, (_, i) => ({ id: i + 1, title: `w${i + 1}`, icon: 'ic' }));
 

@@ -1,13 +1,10 @@
 // Shared by the reliability suite. Its files sit under test/, which the
 // normal run walks too: there they only report themselves skipped.
 'use strict';
-const fs = require('fs');
-const { ADDONS } = require('../support/addons');
-
 const STRESS = process.env.ZARVIK_STRESS === '1';
 const skip = STRESS ? false : 'reliability suite: npm run test:stress';
-// The macOS halves need the macOS addon, built elsewhere.
-const macSkip = skip || (fs.existsSync(ADDONS.mac) ? false : 'macOS addon not built');
+// The macOS halves fail like any other test when the macOS addon is missing.
+const macSkip = skip;
 
 // Runs jobs with at most n at a time; resolves to their results in order.
 async function pool(items, n, job) {

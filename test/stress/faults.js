@@ -15,7 +15,7 @@ const { runWinScenario } = require('../support/scenario');
 const { entryPointNames } = require('../support/build_variant');
 const { skip, macSkip, pool } = require('./common');
 const { runMacScenario } = require('../support/mac_scenario');
-const { CASES } = require('./cases');
+const { WITHOUT_SDK: CASES } = require('../support/methods');
 
 // Calls every method (destroyControlManager last) after initQXSdk; reports
 // each result and the entry points it called, workers included.

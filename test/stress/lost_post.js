@@ -5,7 +5,6 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const { runNode } = require('../support/child');
 const { skip } = require('./common');
 const { buildProbe } = require('./native_build');
@@ -17,7 +16,6 @@ test('the final value of every burst of posts is delivered', { skip, timeout: 12
   const r = await runNode(`
     const p = require(${JSON.stringify(probe)});
     p.bursts(${TRIALS}, (v) => p.seen(v), (lost) => { report('lost', lost); done(); });`, { timeoutMs: 100000 });
-  fs.rmSync(r.cwd, { recursive: true, force: true });
   assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
   assert.strictEqual(r.value('lost'), 0, `${r.value('lost')} of ${TRIALS} bursts lost their final value`);
 });

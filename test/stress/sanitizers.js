@@ -9,7 +9,8 @@ const path = require('path');
 const { spawn } = require('child_process');
 const { sanitizedBuild, sanitizedMacBuild } = require('../support/sanitized_build');
 const { root } = require('../support/addons');
-const { makeTempDir } = require('../support/child');
+const { makeTempDir, removeTempDir, killOnExit } = require('../support/child');
+const { missingTools } = require('../support/tools');
 const { skip, macSkip } = require('./common');
 
 // The environment of an inner run of the normal suite over an instrumented
@@ -29,7 +30,7 @@ function sanitizedEnv(runtime, logs, builds) {
 
 function run(args, env) {
   return new Promise((resolve) => {
-    const child = spawn(process.execPath, args, { cwd: root, env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = killOnExit(spawn(process.execPath, args, { cwd: root, env, stdio: ['ignore', 'pipe', 'pipe'] }));
     const out = [];
     child.stdout.on('data', (d) => out.push(d));
     child.stderr.on('data', (d) => out.push(d));
@@ -37,9 +38,10 @@ function run(args, env) {
   });
 }
 
-test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 600000 }, async (t) => {
+test('Windows addon: the test suite under ASan and UBSan', { skip: skip || missingTools('asan'), timeout: 600000 }, async (t) => {
   const build = await sanitizedBuild('address');
   const logs = makeTempDir('zarvik-asan-');
+  t.after(() => removeTempDir(logs));
   const env = sanitizedEnv(build.runtime, logs,
     { ZARVIK_ADDON_WIN: build.addon, ZARVIK_STAND_IN: build.sender });
   // loader.test.js checks which build the package itself picks, not the
@@ -48,7 +50,6 @@ test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 6000
     .map((f) => `test/${f}`);
   const r = await run(['--test', ...files], env);
   const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
-  fs.rmSync(logs, { recursive: true, force: true });
   const summary = (r.output.match(/^# (tests|pass|fail|skipped) \d+$/gm) || []).join(', ');
   t.diagnostic(`instrumented run: ${summary}`);
   assert.deepStrictEqual(reports, [], 'sanitizer reports');
@@ -64,9 +65,12 @@ test('Windows addon: the test suite under ASan and UBSan', { skip, timeout: 6000
 const MAC_FILES = fs.readdirSync(path.join(root, 'test')).filter((f) => /^mac_.*\.test\.js$/.test(f))
   .map((f) => `test/${f}`).concat(['test/frameworks_standin.test.js', 'test/module.test.js']);
 
-test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: macSkip, timeout: 600000 }, async (t) => {
+test('macOS addon: its tests and a random walk under ASan and UBSan', {
+  skip: macSkip || missingTools('clang', 'clangAsan', 'gnustep'), timeout: 600000,
+}, async (t) => {
   const build = await sanitizedMacBuild();
   const logs = makeTempDir('zarvik-asan-mac-');
+  t.after(() => removeTempDir(logs));
   const env = sanitizedEnv(build.runtime, logs, { ZARVIK_ADDON_MAC: build.addon });
   // One file at a time: the pump's timing tests want a JavaScript thread
   // that is not starved, and the instrumented build is slower.
@@ -75,7 +79,6 @@ test('macOS addon: its tests and a random walk under ASan and UBSan', { skip: ma
   const walk = await run(['--test', '--test-name-pattern=macOS', 'test/stress/random_walk.js'],
     { ...env, ZARVIK_STRESS: '1', ZARVIK_SEED: String(Date.now() >>> 0) });
   const reports = fs.readdirSync(logs).map((f) => fs.readFileSync(path.join(logs, f), 'utf8'));
-  fs.rmSync(logs, { recursive: true, force: true });
   for (const [name, r] of [['test files', files], ['random walk', walk]]) {
     const summary = (r.output.match(/^# (seed|tests|pass|fail|skipped) \d+/gm) || []).join(', ');
     t.diagnostic(`instrumented ${name}: ${summary}`);

@@ -3,6 +3,7 @@
 // script reported. stdout stays the addon's own: scenarios report through
 // fd 3 instead of printing.
 'use strict';
+const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -41,25 +42,67 @@ global.done = (code = 0) => process.exit(code);
 process.on('uncaughtException', (e) => { report('$error', String(e && e.stack || e)); process.exit(98); });
 `;
 
-// A fresh temporary folder; removed by the caller through cleanup().
-function makeTempDir(prefix = 'zarvik-') {
-  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+// Folders and children of runs not yet ended. Whatever way this process
+// ends (a failed or timed-out test, the runner stopping it), they go with it.
+const liveDirs = new Set();
+const liveChildren = new Map();  // child -> the signal that ends it
+function cleanUp() {
+  for (const [child, signal] of liveChildren) child.kill(signal);
+  for (const dir of liveDirs) fs.rmSync(dir, { recursive: true, force: true });
 }
+process.on('exit', cleanUp);
+// A signal ends the process without 'exit': clean up, then die of it as before.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    cleanUp();
+    if (process.listenerCount(signal) === 0) process.kill(process.pid, signal);
+  });
+}
+
+// A fresh temporary folder; removed by the caller through removeTempDir(),
+// or when this process exits.
+function makeTempDir(prefix = 'zarvik-') {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  liveDirs.add(dir);
+  return dir;
+}
+
+function removeTempDir(dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  liveDirs.delete(dir);
+}
+
+// A child process of a test that must not outlive this process. A test
+// runner gets SIGTERM, which lets it end its own children first.
+function killOnExit(child, signal = 'SIGTERM') {
+  liveChildren.set(child, signal);
+  child.on('close', () => liveChildren.delete(child));
+  return child;
+}
+
+let scripts = 0;
 
 // script: the body of an async function; it should end with done().
 // options: cwd (default: a new temp folder, removed when the run ends), env,
-// timeoutMs, args.
+// timeoutMs (the child is killed then), nodeArgs, prelude.
 function runNode(script, options = {}) {
   const cwd = options.cwd || makeTempDir();
   const ownFolder = !options.cwd;
-  const file = path.join(cwd, `scenario-${process.pid}-${Date.now()}.js`);
-  fs.writeFileSync(file, `${PRELUDE}${options.prelude || ''}\n(async () => {\n${script}\n})().catch((e) => { report('$error', String(e && e.stack || e)); process.exit(97); });\n`);
+  const file = path.join(cwd, `scenario-${process.pid}-${Date.now()}-${scripts++}.js`);
+  const cleanup = () => (ownFolder ? removeTempDir(cwd) : fs.rmSync(file, { force: true }));
+  try {
+    fs.writeFileSync(file, `${PRELUDE}${options.prelude || ''}\n(async () => {\n${script}\n})().catch((e) => { report('$error', String(e && e.stack || e)); process.exit(97); });\n`);
+  } catch (e) {
+    cleanup();
+    return Promise.reject(e);
+  }
   return new Promise((resolve) => {
     const child = spawn(process.execPath, [...(options.nodeArgs || []), file], {
       cwd,
       env: { ...process.env, ...(options.env || {}) },
       stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
     });
+    liveChildren.set(child, 'SIGKILL');
     const out = [];
     const err = [];
     const rep = [];
@@ -71,9 +114,20 @@ function runNode(script, options = {}) {
       timedOut = true;
       child.kill('SIGKILL');
     }, options.timeoutMs || 20000);
-    child.on('close', (exitCode, signal) => {
+    let spawnError = null;
+    child.on('error', (e) => {
+      // No process to wait for; a process that did start still ends in 'close'.
+      spawnError = e;
+      if (child.pid === undefined) finish(null, null);
+    });
+    child.on('close', (exitCode, signal) => finish(exitCode, signal));
+    let finished = false;
+    function finish(exitCode, signal) {
+      if (finished) return;
+      finished = true;
       clearTimeout(timer);
-      fs.rmSync(ownFolder ? cwd : file, { recursive: true, force: true });
+      liveChildren.delete(child);
+      cleanup();
       const stdout = Buffer.concat(out).toString('utf8');
       const reports = Buffer.concat(rep).toString('utf8').split('\n').filter(Boolean).map(decode);
       const byName = {};
@@ -92,10 +146,23 @@ function runNode(script, options = {}) {
         values: (name) => byName[name] || [],
         // The one value reported under a name (the last, if several).
         value: (name) => (byName[name] || []).slice(-1)[0],
-        error: (byName.$error || [])[0],
+        error: (byName.$error || [])[0] || (spawnError ? String(spawnError) : undefined),
       });
-    });
+    }
   });
 }
 
-module.exports = { runNode, makeTempDir, encode, decode };
+// stdout's lines as raw bytes (latin1), so that ANSI texts compare byte for byte.
+function rawLines(r) {
+  return r.stdoutBytes.toString('latin1').split('\n').slice(0, -1);
+}
+
+// A run that ended by its own exit(0).
+function assertOk(r) {
+  assert.strictEqual(r.signal, null, (r.timedOut ? 'timed out\n' : '') + r.stderr);
+  assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || '') + r.values('$error'));
+}
+
+module.exports = {
+  runNode, makeTempDir, removeTempDir, killOnExit, rawLines, assertOk, encode, decode,
+};

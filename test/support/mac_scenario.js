@@ -38,15 +38,14 @@
 //     the message log and exits.
 'use strict';
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
-const { runNode, makeTempDir } = require('./child');
-const { ADDONS, root } = require('./addons');
+const { runNode, makeTempDir, removeTempDir } = require('./child');
+const { ADDONS, NATIVES, built } = require('./addons');
 
 const ADDON = ADDONS.mac;
 // Beside the addon, where its run path finds them.
 const FRAMEWORKS = path.join(path.dirname(ADDON), 'frameworks');
-const CONTROL = path.join(root, 'test', 'build', 'Release', 'frameworks_control.node');
+const CONTROL = NATIVES.frameworksControl;
 
 function prelude(tmp) {
   const json = JSON.stringify;
@@ -75,11 +74,7 @@ function brief(m) {
 
 // options: env, timeoutMs, nodeArgs.
 async function runMacScenario(script, options = {}) {
-  for (const file of [ADDON, CONTROL]) {
-    if (!fs.existsSync(file)) {
-      throw new Error(`${file} is missing: build with node scripts/build.js [--tests]`);
-    }
-  }
+  built(ADDON, CONTROL);
   const tmp = makeTempDir('zarvik-mac-');
   try {
     const result = await runNode(script, {
@@ -104,7 +99,7 @@ async function runMacScenario(script, options = {}) {
       unpooled: systemLog.filter((t) => t.startsWith('autorelease called without pool')),
     };
   } finally {
-    fs.rmSync(tmp, { recursive: true, force: true });
+    removeTempDir(tmp);
   }
 }
 

@@ -4,22 +4,24 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { runNode, makeTempDir } = require('./child');
+const { runNode, makeTempDir, removeTempDir } = require('./child');
 const { buildVariant } = require('./build_variant');
+const { ADDONS, NATIVES, built } = require('./addons');
 
-const root = path.join(__dirname, '..', '..');
-// The sanitizer run points these at instrumented builds.
-const ADDON = process.env.ZARVIK_ADDON_WIN ||
-  path.join(root, 'build', 'Release', 'zarvik_project_addon.node');
-const STAND_IN = process.env.ZARVIK_STAND_IN ||
-  path.join(root, 'build', 'Release', 'zarvik_sender_wrapper.dll');
-const CONTROL = path.join(root, 'test', 'build', 'Release', 'sender_control.node');
+const ADDON = ADDONS.win;
+const STAND_IN = NATIVES.standIn;
+const CONTROL = NATIVES.senderControl;
 // Where initQXSdk looks under a node host: <current directory>\QXSDK\windows\lib_32.
 const SDK_FOLDER = ['QXSDK', 'windows', 'lib_32'];
 
 // Texts in the call log are hex of their raw bytes; null stays null.
 const bytes = (hex) => (hex == null ? hex : Buffer.from(hex, 'hex'));
 const text = (hex) => (hex == null ? hex : bytes(hex).toString('utf8'));
+// A text as the call log shows it: hex of its bytes in the given encoding.
+const hex = (s, encoding = 'utf8') => Buffer.from(s, encoding).toString('hex');
+
+// The lines written after initQXSdk's own (its last is "libHander = ...").
+const linesAfterInit = (r) => r.lines.slice(r.lines.findIndex((l) => l.startsWith('libHander = ')) + 1);
 
 // In the script's scope: addon (loaded on first use), sdk, tmp; done()
 // waits for the stand-in's fire threads and reports its log before exiting.
@@ -45,16 +47,14 @@ global.done = (code = 0) => {
 function standInSource(variant) {
   if (typeof variant === 'string') return variant;
   if (Array.isArray(variant)) return buildVariant(variant);
-  if (!fs.existsSync(STAND_IN)) {
-    throw new Error(`${STAND_IN} is missing: build it with node scripts/build.js`);
-  }
-  return STAND_IN;
+  return built(STAND_IN);
 }
 
 // options: env, timeoutMs, nodeArgs; variant (names the library omits, or a
 // library's path); sdk: false for no SDK folder at all; addon: another
 // build of the addon (a sanitized one, say).
 async function runWinScenario(script, options = {}) {
+  built(options.addon || ADDON, ...(options.sdk !== false ? [CONTROL] : []));
   const tmp = makeTempDir('zarvik-win-');
   try {
     let dll = null;
@@ -83,8 +83,10 @@ async function runWinScenario(script, options = {}) {
       bytes,
     };
   } finally {
-    fs.rmSync(tmp, { recursive: true, force: true });
+    removeTempDir(tmp);
   }
 }
 
-module.exports = { runWinScenario, text, bytes, SDK_FOLDER, paths: { ADDON, STAND_IN, CONTROL } };
+module.exports = {
+  runWinScenario, text, bytes, hex, linesAfterInit, SDK_FOLDER, paths: { ADDON, STAND_IN, CONTROL },
+};
