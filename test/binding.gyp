@@ -3,6 +3,8 @@
 {
   'variables': {
     'nan_dir': '<!(node -e "require(\'nan\')")',
+    # Without GoogleTest the units are not built; their tests say so.
+    'have_gtest%': '<!(node -p "+require(\'fs\').existsSync(\'/usr/include/gtest/gtest.h\')")',
   },
   'target_defaults': {
     'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-isystem', '<(nan_dir)'],
@@ -31,31 +33,6 @@
       'cflags_cc': ['-Werror'],
     },
     {
-      # The Logger's units: the Windows bridge never logs through it, so it
-      # has no JavaScript face.
-      'target_name': 'logger_test',
-      'type': 'executable',
-      'sources': ['../src/logger.cc', 'native/logger_test.cc'],
-      'include_dirs': ['../src'],
-      'cflags': ['-Werror'],
-      # GoogleTest as the system's library was built.
-      'cflags_cc!': ['-fno-rtti', '-fno-exceptions'],
-      'libraries': ['-lgtest', '-lgtest_main', '-lpthread'],
-    },
-    {
-      # The Win32 layer's units (no addon needed).
-      'target_name': 'win32_layer_test',
-      'type': 'executable',
-      'sources': [
-        '<!@(node ../scripts/sources.js ../platform/win32 .cc)',
-        '<!@(node ../scripts/sources.js native win32_*_test.cc)',
-      ],
-      'include_dirs': ['../platform/win32'],
-      'cflags': ['-Werror'],
-      'cflags_cc!': ['-fno-rtti', '-fno-exceptions'],
-      'libraries': ['-lgtest', '-lgtest_main', '-lpthread', '-ldl'],
-    },
-    {
       # The library the Win32 layer's units load copies of; beside the units'
       # binary, in the host's folder, where a bare DLL name is looked for first.
       'target_name': 'win32_fixture',
@@ -67,5 +44,36 @@
       'cflags': ['-Werror'],
       'libraries': ['-ldl'],
     },
+  ],
+  'conditions': [
+    ['have_gtest==1', {
+      'targets': [
+        {
+          # The Logger's units: the Windows bridge never logs through it, so it
+          # has no JavaScript face.
+          'target_name': 'logger_test',
+          'type': 'executable',
+          'sources': ['../src/logger.cc', 'native/logger_test.cc'],
+          'include_dirs': ['../src'],
+          'cflags': ['-Werror'],
+          # GoogleTest as the system's library was built.
+          'cflags_cc!': ['-fno-rtti', '-fno-exceptions'],
+          'libraries': ['-lgtest', '-lgtest_main', '-lpthread'],
+        },
+        {
+          # The Win32 layer's units (no addon needed).
+          'target_name': 'win32_layer_test',
+          'type': 'executable',
+          'sources': [
+            '<!@(node ../scripts/sources.js ../platform/win32 .cc)',
+            '<!@(node ../scripts/sources.js native win32_*_test.cc)',
+          ],
+          'include_dirs': ['../platform/win32'],
+          'cflags': ['-Werror'],
+          'cflags_cc!': ['-fno-rtti', '-fno-exceptions'],
+          'libraries': ['-lgtest', '-lgtest_main', '-lpthread', '-ldl'],
+        },
+      ],
+    }],
   ],
 }
