@@ -20,7 +20,9 @@ const alive = (pid) => {
 
 // [case, script, options, what the result shows]
 const ENDINGS = [
-  ['a hung run is killed', 'setInterval(() => {}, 1000);', { timeoutMs: 300 },
+  // Long enough for a slow start (a busy machine, a preloaded sanitizer) to
+  // report before it hangs.
+  ['a hung run is killed', 'setInterval(() => {}, 1000);', { timeoutMs: 3000 },
     (r) => assert.deepStrictEqual([r.timedOut, r.signal], [true, 'SIGKILL'])],
   ['a run that throws', "throw new Error('boom');", {},
     (r) => assert.match(r.error, /boom/)],

@@ -28,6 +28,12 @@ function sanitizedEnv(runtime, logs, builds) {
   }, builds);
 }
 
+// The inner run's failed tests, whole, else its last lines.
+function failures(output) {
+  const failed = output.split(/^(?=# Subtest: )/m).filter((block) => /^not ok \d+/m.test(block));
+  return failed.length ? failed.join('').slice(0, 12000) : output.slice(-6000);
+}
+
 function run(args, env) {
   return new Promise((resolve) => {
     const child = killOnExit(spawn(process.execPath, args, { cwd: root, env, stdio: ['ignore', 'pipe', 'pipe'] }));
@@ -53,7 +59,7 @@ test('Windows addon: the test suite under ASan and UBSan', { skip: skip || missi
   const summary = (r.output.match(/^# (tests|pass|fail|skipped) \d+$/gm) || []).join(', ');
   t.diagnostic(`instrumented run: ${summary}`);
   assert.deepStrictEqual(reports, [], 'sanitizer reports');
-  assert.strictEqual(r.code, 0, r.output.slice(-6000));
+  assert.strictEqual(r.code, 0, failures(r.output));
   assert.match(summary, /# pass [1-9]/);
 });
 
@@ -85,6 +91,6 @@ test('macOS addon: its tests and a random walk under ASan and UBSan', {
     assert.match(summary, /# pass [1-9]/, r.output.slice(-6000));
   }
   assert.deepStrictEqual(reports, [], 'sanitizer reports');
-  assert.strictEqual(files.code, 0, files.output.slice(-6000));
-  assert.strictEqual(walk.code, 0, walk.output.slice(-6000));
+  assert.strictEqual(files.code, 0, failures(files.output));
+  assert.strictEqual(walk.code, 0, failures(walk.output));
 });
