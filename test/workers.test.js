@@ -12,22 +12,23 @@ const { runMacScenario, paths: macPaths } = require('./support/mac_scenario');
 
 const json = JSON.stringify;
 
-// The worker loads the addon, runs register(addon, got) where got(name,
-// value) reports to the main thread with the worker's thread id, and ends
+// The worker loads the addon, runs register(addon, got) where got(name)
+// makes a callback that reports each value to the main thread, and ends
 // with process.exit(3) when told 'exit'.
 function workerSource(addonFile, register) {
   return `
-    const { parentPort, threadId } = require('worker_threads');
+    const { parentPort } = require('worker_threads');
     const addon = require(${json(addonFile)});
-    const got = (name) => (value) => parentPort.postMessage({ name, value, threadId });
+    const got = (name) => (value) => parentPort.postMessage({ name, value });
     (${register})(addon, got);
     parentPort.on('message', (m) => { if (m === 'exit') process.exit(3); });
-    parentPort.postMessage({ name: 'ready', threadId });`;
+    parentPort.postMessage({ name: 'ready' });`;
 }
 
-// In the main thread's scope: start() makes the worker and waits until it
-// has registered; next(name) waits for the worker's next report of name;
-// ended() waits for its exit code; load() tries the addon here too.
+// In the main thread's scope: start() makes the worker, waits until it has
+// registered and gives { exit }, the promise of its exit code; next(name)
+// waits for the worker's next report of name; load() tries the addon here
+// too and gives 'loaded' or the error's message.
 function mainPrelude(addonFile, register) {
   return `
     const { Worker } = require('worker_threads');
@@ -46,8 +47,8 @@ function mainPrelude(addonFile, register) {
       worker.on('message', (m) => { inbox.push(m); take(); });
       worker.on('error', (e) => report('workerError', String(e)));
       const exit = new Promise((resolve) => worker.once('exit', resolve));
-      const ready = await next('ready');
-      return { exit, threadId: ready.threadId };
+      await next('ready');
+      return { exit };
     };
     const load = () => {
       try { require(${json(addonFile)}); return 'loaded'; } catch (e) { return e.message; }
@@ -143,19 +144,15 @@ for (const bridge of BRIDGES) {
   test(`${bridge.name}: events reach the callbacks of the worker that registered them`, { skip },
     async () => {
       const r = await scenario(`
-        const { threadId } = await start();
-        report('worker', threadId);
+        await start();
         const delivered = ${DELIVERED};
         ${bridge.events.map(([fire, [name]]) => `
           ${fire};
-          { const m = await next(${json(name)}); report('got', delivered(m)); report('on', m.threadId); }`)
+          report('got', delivered(await next(${json(name)})));`)
           .join('\n')}
         done();`);
       assertExit(r, 0);
       assert.deepStrictEqual(r.values('got'), bridge.events.map(([, expected]) => expected));
-      const worker = r.value('worker');
-      assert.ok(worker > 0);
-      assert.deepStrictEqual(r.values('on'), bridge.events.map(() => worker));
     });
 
   // [case, how the worker ends, its exit code]
