@@ -1,6 +1,8 @@
 // Registration, posting and delivery of event contexts.
 #include "event_context.h"
 
+#include <thread>
+
 namespace {
 
 void StoreText(std::string& to, const char* text) {
@@ -16,29 +18,53 @@ void StoreText(std::string& to, const char* text) {
 ReverseNotifyContext::ReverseNotifyContext()
     : EventContext(DeliverReverseNotify) {}
 
+namespace {
+
+// The worker's environment is being torn down, on its JavaScript thread:
+// no post is taken after this, the handle closes with the loop's other
+// handles, and the callback goes with the environment.
+void CloseEvent(void* arg) {
+  auto& ctx = *static_cast<EventContext*>(arg);
+  ctx.state.store(EventContext::kClosed, std::memory_order_seq_cst);
+  // A post under way ends within a few instructions of uv_async_send.
+  while (ctx.posters.load(std::memory_order_seq_cst) != 0) {
+    std::this_thread::yield();
+  }
+  uv_close(reinterpret_cast<uv_handle_t*>(&ctx.async), nullptr);
+  delete ctx.callback;
+  ctx.callback = nullptr;
+}
+
+}  // namespace
+
 void RegisterEvent(EventContext& ctx, Nan::Callback* callback) {
+  int state = ctx.state.load(std::memory_order_relaxed);
+  if (state == EventContext::kClosed) {
+    delete callback;  // its environment has gone
+    return;
+  }
   Nan::Callback* replaced = ctx.callback;
   ctx.callback = callback;
   // A callback that registers again from inside its own call is destroyed
   // by that delivery once the call has returned.
   if (replaced != ctx.calling) delete replaced;
-  if (IsArmed(ctx)) return;
+  if (state != EventContext::kUnarmed) return;
+  uv_loop_t* loop = Nan::GetCurrentEventLoop();
   ctx.async.data = &ctx;
-  if (uv_async_init(uv_default_loop(), &ctx.async, ctx.deliver) == 0) {
-    ctx.armed.store(true, std::memory_order_release);
+  if (uv_async_init(loop, &ctx.async, ctx.deliver) != 0) return;
+  if (loop == uv_default_loop()) {
+    ctx.state.store(EventContext::kArmed, std::memory_order_release);
+    return;
   }
-}
-
-void PostEvent(ValueEventContext& ctx, int64_t value) {
-  if (!IsArmed(ctx)) return;
-  ctx.value.store(value, std::memory_order_relaxed);
-  SignalEvent(ctx);
+  node::AddEnvironmentCleanupHook(v8::Isolate::GetCurrent(), CloseEvent, &ctx);
+  ctx.state.store(EventContext::kArmedClosable, std::memory_order_release);
 }
 
 void PostReverseNotify(ReverseNotifyContext& ctx, const char* receiverIp1,
                        const char* receiverIp2, const char* targetName,
                        const char* targetPinCode) {
-  if (!IsArmed(ctx)) return;
+  PostSection post(ctx);
+  if (!post) return;
   {
     std::lock_guard<std::mutex> lock(ctx.guard);
     StoreText(ctx.receiverIp1, receiverIp1);
@@ -46,7 +72,7 @@ void PostReverseNotify(ReverseNotifyContext& ctx, const char* receiverIp1,
     StoreText(ctx.targetName, targetName);
     StoreText(ctx.targetPinCode, targetPinCode);
   }
-  SignalEvent(ctx);
+  post.Signal();
 }
 
 void CallStoredCallback(EventContext& ctx, v8::Local<v8::Value> argument) {
@@ -76,9 +102,9 @@ void DeliverInt(uv_async_t* handle) {
   Nan::HandleScope scope;
   auto& ctx = ContextOf<ValueEventContext>(handle);
   int64_t value = ctx.value.load(std::memory_order_relaxed);
-  CallStoredCallback(
-      ctx, Nan::New<v8::Int32>(static_cast<int32_t>(
-               static_cast<uint32_t>(static_cast<uint64_t>(value)))));
+  CallStoredCallback(ctx,
+                     Nan::New<v8::Int32>(static_cast<int32_t>(
+                         static_cast<uint32_t>(static_cast<uint64_t>(value)))));
   SignalIfChanged(ctx, value);
 }
 
@@ -94,9 +120,9 @@ namespace {
 
 void SetText(v8::Local<v8::Object> object, const char* key,
              const std::string& text) {
-  Nan::Set(object, Nan::New(key).ToLocalChecked(),
-           Nan::New(text.data(), static_cast<int>(text.size()))
-               .ToLocalChecked());
+  Nan::Set(
+      object, Nan::New(key).ToLocalChecked(),
+      Nan::New(text.data(), static_cast<int>(text.size())).ToLocalChecked());
 }
 
 }  // namespace

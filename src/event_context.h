@@ -1,5 +1,6 @@
 // EventContext: hands values posted on any thread to a JavaScript callback,
-// delivered on the JavaScript thread. Used by both bridges.
+// delivered on the JavaScript thread that registered it. Used by both
+// bridges.
 #ifndef ZARVIK_EVENT_CONTEXT_H_
 #define ZARVIK_EVENT_CONTEXT_H_
 
@@ -14,6 +15,17 @@
 // One event kind. Contexts live for the whole process and are never freed:
 // reporting threads may still post while the process exits.
 struct EventContext {
+  enum State : int {
+    kUnarmed,
+    // On the main thread's loop: armed until the process ends.
+    kArmed,
+    // On a worker's loop: closed when that worker's environment is torn
+    // down, once no post is under way.
+    kArmedClosable,
+    // Its loop has gone: posts and registrations are dropped.
+    kClosed,
+  };
+
   explicit EventContext(uv_async_cb deliver) : deliver(deliver) {}
   EventContext(const EventContext&) = delete;
   EventContext& operator=(const EventContext&) = delete;
@@ -21,13 +33,16 @@ struct EventContext {
   Nan::Callback* callback = nullptr;  // JavaScript thread only
   Nan::Callback* calling = nullptr;   // the callback a delivery is running
   uv_async_t async{};
-  std::atomic<bool> armed{false};  // published after uv_async_init
+  std::atomic<int> state{kUnarmed};  // published after uv_async_init
   const uv_async_cb deliver;
+  // Posts under way on a closable context. Its own line: only posts to a
+  // worker's context write it.
+  alignas(64) std::atomic<int> posters{0};
 };
 
 // An integer or a flag, stored as one atomic word. The word has a cache
 // line of its own: posts from several threads then do not keep taking the
-// line that holds the armed flag and the handle, which every post reads.
+// line that holds the state and the handle, which every post reads.
 struct ValueEventContext : EventContext {
   using EventContext::EventContext;
   alignas(64) std::atomic<int64_t> value{0};
@@ -44,17 +59,62 @@ struct ReverseNotifyContext : EventContext {
 };
 
 // JavaScript thread. Stores the callback (destroying the one it replaces)
-// and initialises the handle at the first registration only.
+// and initialises the handle on this thread's loop at the first
+// registration only.
 void RegisterEvent(EventContext& ctx, Nan::Callback* callback);
 
-// Any thread. False for a context that was never registered.
-inline bool IsArmed(const EventContext& ctx) {
-  return ctx.armed.load(std::memory_order_acquire);
-}
-// Any thread: asks for a delivery; call after the value is written.
+// Any thread: one post, from the write of its value to its signal. While a
+// section is open on a closable context, that context is not closed, so a
+// post never signals a handle whose loop has gone. On the main thread's
+// contexts it costs one load.
+class PostSection {
+ public:
+  explicit PostSection(EventContext& ctx)
+      : ctx_(ctx), state_(ctx.state.load(std::memory_order_acquire)) {
+    if (state_ == EventContext::kArmedClosable) Enter();
+  }
+  ~PostSection() {
+    if (state_ == EventContext::kArmedClosable) {
+      ctx_.posters.fetch_sub(1, std::memory_order_release);
+    }
+  }
+  PostSection(const PostSection&) = delete;
+  PostSection& operator=(const PostSection&) = delete;
+
+  // Whether the context takes the post: write the value, then Signal().
+  explicit operator bool() const {
+    return state_ == EventContext::kArmed ||
+           state_ == EventContext::kArmedClosable;
+  }
+  void Signal() { uv_async_send(&ctx_.async); }
+
+ private:
+  // Counted first, then checked again: the closing sets the state first,
+  // then waits for the count (both in one total order).
+  void Enter() {
+    ctx_.posters.fetch_add(1, std::memory_order_seq_cst);
+    state_ = ctx_.state.load(std::memory_order_seq_cst);
+    if (state_ != EventContext::kArmedClosable) {
+      ctx_.posters.fetch_sub(1, std::memory_order_release);
+    }
+  }
+
+  EventContext& ctx_;
+  int state_;
+};
+
+// JavaScript thread: asks for one more delivery of an armed context.
 inline void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
 
-void PostEvent(ValueEventContext& ctx, int64_t value);
+// Any thread. Dropped for a context that was never registered, or whose
+// loop has gone.
+inline void PostEvent(ValueEventContext& ctx, int64_t value) {
+  PostSection post(ctx);
+  if (!post) return;
+  ctx.value.store(value, std::memory_order_relaxed);
+  post.Signal();
+}
+
 // Null texts are stored as empty texts.
 void PostReverseNotify(ReverseNotifyContext& ctx, const char* receiverIp1,
                        const char* receiverIp2, const char* targetName,

@@ -175,7 +175,8 @@ NAN_METHOD(GetWindowList) {
   if (records != nullptr) {
     WindowInfo* pointers[kMaxWindows];
     for (int i = 0; i < kMaxWindows; ++i) pointers[i] = &records[i];
-    count = ClampWindowCount(Lib()->GetWindowList(pointers, iconFolder.c_str()));
+    count =
+        ClampWindowCount(Lib()->GetWindowList(pointers, iconFolder.c_str()));
   }
   WriteLine("windowCount = " + std::to_string(count));
   info.GetReturnValue().Set(NewWindowListObject(count, records));
@@ -369,6 +370,7 @@ NAN_MODULE_INIT(Init) {
       {"detectOnCallUpdate", DetectOnCallUpdate},
       {"customVideoEncodeProperty", CustomVideoEncodeProperty},
   };
+  ZarvikProjectLib::AttachToLoadingThread();
   for (const auto& method : kMethods) {
     Nan::SetMethod(target, method.name, method.handler);
   }

@@ -23,7 +23,7 @@ static_assert(offsetof(WindowInfo, iconSize) == 307332, "WindowInfo layout");
 static_assert(offsetof(WindowInfo, reserved) == 307336, "WindowInfo layout");
 static_assert(sizeof(WindowInfo) == 307336 + sizeof(void*), "WindowInfo size");
 
-constexpr int kMaxWindows = 50;     // no window list holds more
+constexpr int kMaxWindows = 50;       // no window list holds more
 constexpr int kDeviceNameSize = 128;  // the audio device name buffer
 
 #if defined(ZARVIK_BRIDGE_MAC)
@@ -36,6 +36,11 @@ struct SenderApiTable;
 class ZarvikProjectLib {
  public:
   static ZarvikProjectLib* GetInstance();
+  // At load, on the JavaScript thread that loads the addon: keeps the addon
+  // loaded until the process ends, since SDK and framework threads may call
+  // into it after that thread is gone, and readies what the bridge runs on
+  // that thread's loop.
+  static void AttachToLoadingThread();
 
   int StartListenScreenLockEvent(Nan::Callback* onScreenLock);
   bool InitQXSdk(uint32_t transMode, const char* logDirectory,
@@ -113,8 +118,8 @@ class ZarvikProjectLib {
   void OnFullscreen(int status);
   void OnHeartbeatLost(int count);
   void OnHeartbeatRecovered();
-  void OnReverseNotify(const char* ip1, const char* ip2,
-                       const char* deviceName, const char* pinCode);
+  void OnReverseNotify(const char* ip1, const char* ip2, const char* deviceName,
+                       const char* pinCode);
 
   ZarvikProjectLibImpl* impl = nullptr;
 #else

@@ -17,6 +17,9 @@
 #define TRUE 1
 #define FALSE 0
 #define _SH_DENYNO 0x40
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x1
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x2
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x4
 
 using BOOL = int;
 using BYTE = unsigned char;
@@ -47,6 +50,10 @@ BOOL SetDllDirectoryA(LPCSTR pathName);
 BOOL SetDllDirectoryW(LPCWSTR pathName);
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE LoadLibraryW(LPCWSTR fileName);
+// A loaded module by its name (null: the host) or, with FROM_ADDRESS, by an
+// address inside it. Counts one more reference unless UNCHANGED_REFCOUNT;
+// PIN keeps the module loaded until the process ends, whatever unloads it.
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL DeleteFileA(LPCSTR fileName);
 BOOL CloseHandle(HANDLE handle);
@@ -54,9 +61,9 @@ BOOL CloseHandle(HANDLE handle);
 // CP_UTF8 and CP_ACP (Windows-1252) only.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH multiByte,
                         int multiByteCount, LPWSTR wide, int wideCount);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide,
-                        int wideCount, LPSTR multiByte, int multiByteCount,
-                        LPCCH defaultChar, LPBOOL usedDefaultChar);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int wideCount,
+                        LPSTR multiByte, int multiByteCount, LPCCH defaultChar,
+                        LPBOOL usedDefaultChar);
 
 // The C runtime's wildcard file search over one folder.
 struct _finddata_t {

@@ -1,6 +1,8 @@
 // LoadLibrary with the Windows DLL search order over dlopen, the folder
-// that SetDllDirectory adds to it, and GetProcAddress over dlsym.
+// that SetDllDirectory adds to it, GetModuleHandleExA, and GetProcAddress
+// over dlsym.
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -133,6 +135,50 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
   return Load(win32_layer::Utf8FromWide(fileName));
+}
+
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
+  if (module == nullptr) return FALSE;
+  *module = nullptr;
+  const DWORD known = GET_MODULE_HANDLE_EX_FLAG_PIN |
+                      GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
+                      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+  const bool pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0;
+  const bool unchanged =
+      (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0;
+  if ((flags & ~known) != 0 || (pin && unchanged)) return FALSE;
+  std::string path;
+  if ((flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) != 0) {
+    Dl_info info;
+    if (dladdr(moduleName, &info) == 0 || info.dli_fname == nullptr) {
+      return FALSE;
+    }
+    path = info.dli_fname;
+  } else if (moduleName != nullptr) {
+    HMODULE loaded = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(loader->lock);
+      auto found = loader->loaded.find(
+          ModuleName(WithExtension(win32_layer::Utf8FromAnsi(moduleName))));
+      if (found != loader->loaded.end()) loaded = found->second;
+    }
+    link_map* map = nullptr;
+    if (loaded == nullptr || dlinfo(loaded, RTLD_DI_LINKMAP, &map) != 0) {
+      return FALSE;
+    }
+    path = map->l_name;
+  }
+  // The host is never unloaded: nothing to count or pin.
+  if (path.empty()) {
+    *module = static_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
+    return TRUE;
+  }
+  void* handle =
+      dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | (pin ? RTLD_NODELETE : 0));
+  if (handle == nullptr) return FALSE;
+  if (unchanged) dlclose(handle);
+  *module = static_cast<HMODULE>(handle);
+  return TRUE;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {

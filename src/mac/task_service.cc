@@ -1,15 +1,32 @@
 // The task service's queue and completion, and the process-wide instance.
 #include "task_service.h"
 
-V8TaskService::V8TaskService() : uv_async_t() {
+V8TaskService::V8TaskService(uv_loop_t* loop, bool closable)
+    : uv_async_t(), closable_(closable) {
   data = new TaskQueue();
-  uv_async_init(uv_default_loop(), this, Complete);
+  uv_async_init(loop, this, Complete);
 }
 
 V8TaskService::~V8TaskService() {
+  TaskQueue* queue = static_cast<TaskQueue*>(data);
+  if (!queue->closed) {
+    uv_close(reinterpret_cast<uv_handle_t*>(static_cast<uv_async_t*>(this)),
+             nullptr);
+  }
+  delete queue;
+}
+
+void V8TaskService::Close() {
+  TaskQueue* queue = static_cast<TaskQueue*>(data);
+  std::list<std::function<void()>> dropped;
+  {
+    std::lock_guard<std::recursive_mutex> lock(queue->mutex);
+    if (queue->closed) return;
+    queue->closed = true;
+    dropped.swap(queue->tasks);
+  }
   uv_close(reinterpret_cast<uv_handle_t*>(static_cast<uv_async_t*>(this)),
            nullptr);
-  delete static_cast<TaskQueue*>(data);
 }
 
 void V8TaskService::Complete(uv_async_t* handle) {
@@ -26,8 +43,12 @@ void V8TaskService::Complete(uv_async_t* handle) {
   }
 }
 
-// Order matters: the service first, then the intervals (one unit, so
-// initialised in this order at load).
+// Empty until the addon is loaded; the intervals are made at load.
 std::shared_ptr<V8TaskService>& taskService =
-    *new std::shared_ptr<V8TaskService>(std::make_shared<V8TaskService>());
+    *new std::shared_ptr<V8TaskService>();
 std::vector<int>& pumpIntervals = *new std::vector<int>{500, 300, 100};
+
+void StartTaskService(uv_loop_t* loop) {
+  taskService =
+      std::make_shared<V8TaskService>(loop, loop != uv_default_loop());
+}

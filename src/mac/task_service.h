@@ -1,5 +1,6 @@
 // V8TaskService: runs tasks queued from any thread on the JavaScript thread
-// (the default libuv loop); the process-wide service and pump intervals.
+// that loaded the addon (its libuv loop); that thread's service and the
+// pump intervals.
 #ifndef ZARVIK_MAC_TASK_SERVICE_H_
 #define ZARVIK_MAC_TASK_SERVICE_H_
 
@@ -15,21 +16,25 @@
 
 struct TaskQueue {
   std::list<std::function<void()>> tasks;  // in the order queued
-  std::recursive_mutex mutex;              // guards tasks, nothing else
+  std::recursive_mutex mutex;              // guards tasks and closed
+  bool closed = false;  // the loop has gone: tasks are dropped
 };
 
 // The service is its handle: its address is the handle's, whose data
 // points to the queue.
 class V8TaskService : public uv_async_t {
  public:
-  V8TaskService();  // JavaScript thread
+  // JavaScript thread. closable: the loop may end before the process (a
+  // worker's), so sends are kept apart from Close().
+  V8TaskService(uv_loop_t* loop, bool closable);
   // Closes the handle; queued tasks are destroyed without running. The
   // memory must outlive the close, which libuv completes later.
   ~V8TaskService();
   V8TaskService(const V8TaskService&) = delete;
   V8TaskService& operator=(const V8TaskService&) = delete;
 
-  // Any thread: f(args...) runs on a later turn of the default loop.
+  // Any thread: f(args...) runs on a later turn of the service's loop;
+  // dropped once the service is closed.
   template <class F, class... Args>
   void defaultLoopAsync(F&& f, Args&&... args) {
     std::function<void()> task =
@@ -38,22 +43,35 @@ class V8TaskService : public uv_async_t {
           std::apply(f, args);
         };
     TaskQueue* queue = static_cast<TaskQueue*>(data);
-    {
-      std::lock_guard<std::recursive_mutex> lock(queue->mutex);
-      queue->tasks.push_back(std::move(task));
-    }
+    std::unique_lock<std::recursive_mutex> lock(queue->mutex);
+    if (queue->closed) return;
+    queue->tasks.push_back(std::move(task));
+    // A closable service is signalled under the lock, which Close() takes
+    // before it closes the handle.
+    if (!closable_) lock.unlock();
     uv_async_send(this);
   }
+
+  // JavaScript thread, as its loop's environment is torn down: drops the
+  // queued tasks and every later one, and closes the handle.
+  void Close();
 
  private:
   // Runs every task queued so far, in order, with the lock released.
   static void Complete(uv_async_t* handle);
+
+  const bool closable_;
 };
 
-// Made at load and never released: a pump thread may queue into it until
-// the process has ended.
+// The service of the JavaScript thread that loaded the addon, made by
+// StartTaskService and never released: a pump thread may queue into it
+// until the process has ended.
 extern std::shared_ptr<V8TaskService>& taskService;
 // {500, 300, 100} milliseconds; the pump uses index 2. Never released.
 extern std::vector<int>& pumpIntervals;
+
+// JavaScript thread, when the addon is loaded: makes taskService on that
+// thread's loop.
+void StartTaskService(uv_loop_t* loop);
 
 #endif  // ZARVIK_MAC_TASK_SERVICE_H_

@@ -2,10 +2,13 @@
 // event entry points with their status mapping.
 #import "mac_bridge.h"
 
+#include <dlfcn.h>
+
 #include <cstdint>
 
 #include "logger.h"
 #import "session_delegates.h"
+#include "task_service.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ constexpr int kStatusLogLine = 447;
 
 constexpr const char* kDefaultReceiverAddress = "127.0.0.1";
 constexpr NSInteger kDefaultPort = 8190;
+
+// Any address inside the addon names its file.
+const char moduleAnchor = 0;
 
 void OnZarvikSessionEnd(long code) {
   LogMessage(nullptr, kDebugLevel, "%s(%d): OnZarvikSessionEnd error:%d", __FILE__, kEndLogLine,
@@ -60,6 +66,28 @@ void StoreNewDelegates(ZarvikProjectLibImpl& impl) {
 }
 
 }  // namespace
+
+void ZarvikProjectLib::AttachToLoadingThread() {
+  // Pinned: the frameworks' threads may call the delegate methods until the
+  // process ends, also after the thread that loaded the addon has gone.
+  Dl_info self;
+  if (dladdr(&moduleAnchor, &self) != 0 && self.dli_fname != nullptr) {
+    dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  uv_loop_t* loop = Nan::GetCurrentEventLoop();
+  StartTaskService(loop);
+  if (loop == uv_default_loop()) return;
+  // A worker's loop ends with its environment: the pump stops first, since
+  // it feeds the service, then the service closes.
+  node::AddEnvironmentCleanupHook(
+      v8::Isolate::GetCurrent(),
+      [](void*) {
+        ZarvikProjectLib* lib = GetInstance();
+        if (lib->impl != nullptr) lib->impl->runLoop.reset();
+        taskService->Close();
+      },
+      nullptr);
+}
 
 ZarvikProjectLib* ZarvikProjectLib::GetInstance() {
   // Never destroyed: delegate methods reach it until the process has ended.

@@ -49,7 +49,8 @@ void ZARVIK_SDK_CALL OnServerFound(ServerInfo* info) {
   if (info == nullptr) return;
   WriteLine(" info is " + FieldText(info->ip) + ",name is " +
             FieldText(info->name));
-  if (!IsArmed(serverFoundEvent)) return;
+  PostSection post(serverFoundEvent);
+  if (!post) return;
   auto* copy = new ServerInfo();
   std::memcpy(copy->ip, info->ip, sizeof copy->ip);
   std::memcpy(copy->name, info->name, sizeof copy->name);
@@ -61,7 +62,7 @@ void ZARVIK_SDK_CALL OnServerFound(ServerInfo* info) {
     serverFoundEvent.copy = copy;
   }
   delete replaced;  // never seen: a later receiver came first
-  SignalEvent(serverFoundEvent);
+  post.Signal();
 }
 
 int ZarvikProjectLib::StartServerDetecting(Nan::Callback* onServerFound) {

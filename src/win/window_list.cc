@@ -95,7 +95,8 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
               std::to_string(records[i].iconSize));
   }
 
-  if (!IsArmed(windowListEvent)) return;
+  PostSection post(windowListEvent);
+  if (!post) return;
   {
     std::lock_guard<std::mutex> lock(windowListEvent.guard);
     windowListEvent.count = records || n <= 0 ? n : 0;
@@ -106,7 +107,7 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
       to.iconSize = records[i].iconSize;
     }
   }
-  SignalEvent(windowListEvent);
+  post.Signal();
 }
 
 int ZarvikProjectLib::GetWindowList(WindowInfo** records,

@@ -85,6 +85,7 @@ NAN_METHOD(RanTasks) {
 }
 
 NAN_MODULE_INIT(Init) {
+  StartTaskService(Nan::GetCurrentEventLoop());
   uv_async_t* handle = taskService.get();
   serviceComplete = handle->async_cb;
   handle->async_cb = CountingComplete;

@@ -1,7 +1,6 @@
 // Unit tests of the Win32 layer's file system side: Windows paths over
 // POSIX, the DLL search, wildcard search and the file calls.
-#include "win32_internal.h"
-
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <future>
 #include <string>
 #include <vector>
+
+#include "win32_internal.h"
 
 namespace fs = std::filesystem;
 
@@ -349,6 +350,60 @@ TEST_F(LibraryTest, PathNamesLoadThatFileOnly) {
   HMODULE module = LoadLibraryA("D:\\lib\\p1.dll");
   EXPECT_EQ(GetProcAddress(module, "NoSuchEntry"), nullptr);
   EXPECT_EQ(GetProcAddress(nullptr, "Win32FixtureOrigin"), nullptr);
+}
+
+// A library that the host loaded and then lets go of, as a host does with
+// an addon when the thread that loaded it ends: the references that
+// GetModuleHandleExA counted, or its pin, keep it loaded.
+TEST_F(LibraryTest, ModuleHandlesCountAndPinReferences) {
+  const struct {
+    const char* name;
+    DWORD flags;
+    int closes;  // the host's dlclose, and then as many more
+    bool loaded;
+  } cases[] = {
+      {"counted.dll", GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, 1, true},
+      {"counted_twice.dll", GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, 2, false},
+      {"unchanged.dll",
+       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+       1, false},
+      {"pinned.dll",
+       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+       3, true},
+  };
+  for (const auto& c : cases) {
+    Place(root_ / "lib", c.name);
+    std::string path = (root_ / "lib" / c.name).string();
+    void* host = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(host, nullptr) << c.name;
+    HMODULE module = nullptr;
+    EXPECT_TRUE(GetModuleHandleExA(
+        c.flags, static_cast<LPCSTR>(dlsym(host, "Win32FixtureOrigin")),
+        &module))
+        << c.name;
+    EXPECT_EQ(static_cast<void*>(module), host) << c.name;
+    for (int i = 0; i < c.closes; ++i) dlclose(host);
+    void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(still != nullptr, c.loaded) << c.name;
+    if (still != nullptr) dlclose(still);
+  }
+  // By the name that LoadLibraryA loaded it under; pin and unchanged count
+  // do not go together; an address in no module names none.
+  HMODULE loaded = LoadLibraryA("D:\\lib\\counted.dll");
+  HMODULE module = nullptr;
+  EXPECT_TRUE(GetModuleHandleExA(0, "COUNTED", &module));
+  EXPECT_EQ(module, loaded);
+  EXPECT_FALSE(GetModuleHandleExA(0, "never_loaded.dll", &module));
+  EXPECT_EQ(module, nullptr);
+  int local = 0;
+  EXPECT_FALSE(GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN |
+          GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&Canonical), &module));
+  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                  reinterpret_cast<LPCSTR>(&local), &module));
+  EXPECT_EQ(module, nullptr);
 }
 
 // A folder of icons as the bridge leaves them, under D:\icons.

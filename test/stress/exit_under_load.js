@@ -1,5 +1,6 @@
 // A hundred runs that exit while stand-in threads still post and workers
-// are still inside the stand-in: the exit code is kept, nothing crashes.
+// are still inside the stand-in, and runs in which a worker thread that holds
+// the addon ends first: the exit code is kept, nothing crashes.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -77,3 +78,65 @@ test('macOS addon: exit while its pump runs and framework threads report', { ski
   });
   assert.deepStrictEqual(bad, []);
 });
+
+// A worker that alone holds the addon ends, by itself or terminated, at a
+// different moment of each run while library or framework threads post to
+// its contexts (and the macOS pump feeds its loop); the main thread then
+// exits at once or a little later.
+const WORKER_RUNS = 40;
+const { paths: winPaths } = require('../support/scenario');
+const { paths: macPaths } = require('../support/mac_scenario');
+
+const inWorker = (addonFile, register, fires, i) => `
+  const { Worker } = require('worker_threads');
+  const worker = new Worker(${JSON.stringify(`
+    const { parentPort } = require('worker_threads');
+    const addon = require(${JSON.stringify(addonFile)});
+    ${register}
+    parentPort.on('message', () => process.exit(3));
+    parentPort.postMessage('ready');`)}, { eval: true });
+  const exit = new Promise((resolve) => worker.once('exit', resolve));
+  await new Promise((resolve) => worker.once('message', resolve));
+  ${fires}
+  await sleep(${i % 30});
+  ${i % 2 ? 'worker.terminate()' : "worker.postMessage('exit')"};
+  const code = await exit;
+  await sleep(${(i * 7) % 20});
+  process.exit(code === ${i % 2 ? 1 : 3} ? 7 : 70);`;
+
+const WORKER_CASES = [
+  ['Windows addon', skip, runWinScenario, winPaths.ADDON, `
+    addon.initQXSdk(7, 'logs', () => {});
+    addon.detectSessionHeartBeatLost(() => {});
+    addon.startListenScreenLockEvent(() => {});
+    addon.startServerDetecting(() => {});
+    addon.asyncGetWindowList('', () => {});`, `
+    sdk.setAutoReports(false);
+    sdk.fire('OnHeartbeatLost', 5, { threads: 4, times: 1000000 });
+    sdk.fire('OnScreenLock', 1, { threads: 1, times: 100000 });
+    sdk.fire('OnServerFound', { ip: '10.0.0.1', name: 'r' }, { threads: 2, times: 100000 });
+    sdk.fire('OnReverseNotify', ['a', 'b', 'c', null], { threads: 1, times: 100000 });
+    sdk.fire('OnWindowList', { windows: [{ id: 1 }] }, { threads: 1, times: 200 });`],
+  ['macOS addon', macSkip, runMacScenario, macPaths.ADDON, `
+    addon.initQXSdk(7, 'logs', () => {});
+    addon.detectSessionHeartBeatLost(() => {});
+    addon.detectOnCallUpdate(() => {});`, `
+    const endless = { threads: 2, times: -1, delegates: 'all' };
+    fw.fire('dravoFullScreenStatus:', 2, endless);
+    fw.fire('dravoHeartbeatLostCount:', 4, endless);
+    fw.fireReverse(['10.0.0.2', null, 'Room', '1'], endless);`],
+];
+
+for (const [name, caseSkip, run, addonFile, register, fires] of WORKER_CASES) {
+  test(`${name} in a worker: the worker ends while threads post, then the process exits`,
+    { skip: caseSkip, timeout: 240000 }, async () => {
+      const bad = [];
+      await pool([...Array(WORKER_RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
+        const r = await run(inWorker(addonFile, register, fires, i), { timeoutMs: 30000 });
+        if (r.exitCode !== 7 || r.signal) {
+          bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(-500)} ${r.error || ''}`);
+        }
+      });
+      assert.deepStrictEqual(bad, []);
+    });
+}
