@@ -9,8 +9,8 @@ namespace {
 // JavaScript's number conversion; NaN when it throws.
 double NumberArg(const JsArgs& info, int index) {
   Nan::TryCatch swallow;
-  return Nan::To<double>(info[index]).FromMaybe(
-      std::numeric_limits<double>::quiet_NaN());
+  return Nan::To<double>(info[index])
+      .FromMaybe(std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <functional>
 
 // Receives every line that LogMessage and LogPrintf are asked to write.
-using LogSink = std::function<void(uint32_t level, const char* format,
-                                   va_list args)>;
+using LogSink =
+    std::function<void(uint32_t level, const char* format, va_list args)>;
 
 // Levels 0..7: "NOUSE" "CRIT" "ERROR" "WARN" "INFO" "DEBUG" "DETAIL" "".
 // context is not used. Any thread.

@@ -9,8 +9,7 @@ ValueEventContext& loginStatusEvent = *new ValueEventContext(DeliverInt);
 ValueEventContext& callUpdateEvent = *new ValueEventContext(DeliverBool);
 ReverseNotifyContext& reverseNotifyEvent = *new ReverseNotifyContext();
 ValueEventContext& heartbeatLostEvent = *new ValueEventContext(DeliverInt);
-ValueEventContext& heartbeatRecoveredEvent =
-    *new ValueEventContext(DeliverInt);
+ValueEventContext& heartbeatRecoveredEvent = *new ValueEventContext(DeliverInt);
 
 int ZarvikProjectLib::DetectOnCallUpdate(Nan::Callback* onCallUpdate) {
   RegisterEvent(callUpdateEvent, onCallUpdate);

@@ -15,9 +15,8 @@ template <class Record>
 std::string WindowTitle(const Record& record) {
   const char* end = static_cast<const char*>(
       std::memchr(record.title, '\0', sizeof record.title));
-  return std::string(record.title,
-                     end ? static_cast<size_t>(end - record.title)
-                         : sizeof record.title);
+  return std::string(record.title, end ? static_cast<size_t>(end - record.title)
+                                       : sizeof record.title);
 }
 
 // A reported count, at most the 50 records a list holds.

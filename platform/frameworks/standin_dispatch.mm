@@ -31,8 +31,7 @@ void Call(const std::function<void()>& fire) {
 // A framework's own thread, known to GNUstep as one. The threads of one
 // request start firing together, so their first calls meet as they can in
 // the frameworks, where threads start long before they report.
-void FireThread(std::function<void()> fire, int times,
-                std::shared_ptr<std::atomic<bool>> go) {
+void FireThread(std::function<void()> fire, int times, std::shared_ptr<std::atomic<bool>> go) {
   GSRegisterCurrentThread();
   while (!go->load()) std::this_thread::yield();
   for (int i = 0; times < 0 || i < times; ++i) {

@@ -30,7 +30,9 @@ extern "C" {
 ZARVIK_SENDER_ENTRY_POINTS(STANDIN_DECLARE_ENTRY)
 }
 
-namespace standin __attribute__((visibility("hidden"))) {
+// Nothing of the stand-in's own is exported beside the entry points.
+#pragma GCC visibility push(hidden)
+namespace standin {
 
 // An argument list under construction: "[" until End closes it.
 JsonWriter Args();
@@ -49,5 +51,6 @@ void ServerInfoArg(JsonWriter& args, const ServerInfo* info);
 bool AutoReports();
 
 }  // namespace standin
+#pragma GCC visibility pop
 
 #endif  // ZARVIK_PLATFORM_SENDER_ENTRY_POINTS_H_

@@ -12,8 +12,8 @@ namespace standin {
 namespace {
 
 const char* const kCallbackNames[kCallbackCount] = {
-    "OnServerFound",   "onCallEnd",       "OnFullscreen",
-    "OnScreenLock",    "OnWindowList",    "OnHeartbeatLost",
+    "OnServerFound",        "onCallEnd",       "OnFullscreen",
+    "OnScreenLock",         "OnWindowList",    "OnHeartbeatLost",
     "OnHeartbeatRecovered", "OnReverseNotify",
 };
 
@@ -38,14 +38,22 @@ bool Holds(const Blocks& blocks, CallbackId id) {
   if (blocks.callbacks == nullptr) return false;
   const SenderCallbacks& c = *blocks.callbacks;
   switch (id) {
-    case kOnServerFound: return c.OnServerFound != nullptr;
-    case kOnCallEnd: return c.onCallEnd != nullptr;
-    case kOnFullscreen: return c.OnFullscreen != nullptr;
-    case kOnScreenLock: return c.OnScreenLock != nullptr;
-    case kOnWindowList: return c.OnWindowList != nullptr;
-    case kOnHeartbeatLost: return c.OnHeartbeatLost != nullptr;
-    case kOnHeartbeatRecovered: return c.OnHeartbeatRecovered != nullptr;
-    default: return false;
+    case kOnServerFound:
+      return c.OnServerFound != nullptr;
+    case kOnCallEnd:
+      return c.onCallEnd != nullptr;
+    case kOnFullscreen:
+      return c.OnFullscreen != nullptr;
+    case kOnScreenLock:
+      return c.OnScreenLock != nullptr;
+    case kOnWindowList:
+      return c.OnWindowList != nullptr;
+    case kOnHeartbeatLost:
+      return c.OnHeartbeatLost != nullptr;
+    case kOnHeartbeatRecovered:
+      return c.OnHeartbeatRecovered != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -62,21 +70,32 @@ void Invoke(const Blocks& blocks, const Fire& fire) {
       c->OnServerFound(&info);
       break;
     }
-    case kOnCallEnd: c->onCallEnd(fire.value); break;
-    case kOnFullscreen: c->OnFullscreen(byte); break;
-    case kOnScreenLock: c->OnScreenLock(byte); break;
+    case kOnCallEnd:
+      c->onCallEnd(fire.value);
+      break;
+    case kOnFullscreen:
+      c->OnFullscreen(byte);
+      break;
+    case kOnScreenLock:
+      c->OnScreenLock(byte);
+      break;
     case kOnWindowList: {
       int32_t count = fire.reportedCount;
       c->OnWindowList(const_cast<WindowInfo*>(fire.windows.data()), &count);
       break;
     }
-    case kOnHeartbeatLost: c->OnHeartbeatLost(fire.value); break;
-    case kOnHeartbeatRecovered: c->OnHeartbeatRecovered(); break;
+    case kOnHeartbeatLost:
+      c->OnHeartbeatLost(fire.value);
+      break;
+    case kOnHeartbeatRecovered:
+      c->OnHeartbeatRecovered();
+      break;
     case kOnReverseNotify:
       (*blocks.reverse)(TextOrNull(fire.texts[0]), TextOrNull(fire.texts[1]),
                         TextOrNull(fire.texts[2]), TextOrNull(fire.texts[3]));
       break;
-    default: return;
+    default:
+      return;
   }
   ++Instance().fired;
 }

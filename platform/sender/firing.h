@@ -11,7 +11,9 @@
 
 #include "win/sender_api.h"
 
-namespace standin __attribute__((visibility("hidden"))) {
+// Nothing of the stand-in's own is exported beside the entry points.
+#pragma GCC visibility push(hidden)
+namespace standin {
 
 enum CallbackId {
   kOnServerFound,
@@ -47,8 +49,9 @@ int64_t WaitFires();
 
 std::shared_ptr<Fire> ServerFound(const ServerInfo& info);
 std::shared_ptr<Fire> WindowList(const std::vector<WindowInfo>& windows,
-                                  int32_t count);
+                                 int32_t count);
 
 }  // namespace standin
+#pragma GCC visibility pop
 
 #endif  // ZARVIK_PLATFORM_SENDER_FIRING_H_

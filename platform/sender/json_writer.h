@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
-namespace standin __attribute__((visibility("hidden"))) {
+// Nothing of the stand-in's own is exported beside the entry points.
+#pragma GCC visibility push(hidden)
+namespace standin {
 
 class JsonWriter {
  public:
@@ -94,5 +96,6 @@ class JsonWriter {
 };
 
 }  // namespace standin
+#pragma GCC visibility pop
 
 #endif  // ZARVIK_PLATFORM_SENDER_JSON_WRITER_H_

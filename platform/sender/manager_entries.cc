@@ -86,9 +86,7 @@ int32_t ZarvikRegisterToReceiver(int32_t h, const char* ip) {
   return HandleText(kZarvikRegisterToReceiver, h, ip);
 }
 
-int32_t ZarvikCloseReverse(int32_t h) {
-  return Handle(kZarvikCloseReverse, h);
-}
+int32_t ZarvikCloseReverse(int32_t h) { return Handle(kZarvikCloseReverse, h); }
 
 int32_t ZarvikRestDeviceName(int32_t h, const char* deviceName) {
   return HandleText(kZarvikRestDeviceName, h, deviceName);

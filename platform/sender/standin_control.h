@@ -38,12 +38,12 @@ struct StandInPayload {
   X(StandInSetAsyncWindowList, void,                                         \
     (const WindowInfo* records, int32_t n, int32_t count))                   \
   X(StandInSetReceivers, void, (const ServerInfo* records, int32_t n))       \
-  /* Off: detecting, probing and the async window list report nothing. */   \
+  /* Off: detecting, probing and the async window list report nothing. */    \
   X(StandInSetAutoReports, void, (int32_t on))                               \
-  /* threads threads each call the callback times times. 0 started, -1 */   \
+  /* threads threads each call the callback times times. 0 started, -1 */    \
   /* unknown callback, -2 no control manager or a null callback. */          \
   X(StandInFire, int32_t,                                                    \
-    (const char* callback, const StandInPayload* payload, int32_t threads,  \
+    (const char* callback, const StandInPayload* payload, int32_t threads,   \
      int32_t times))                                                         \
   /* Joins every fire thread; returns the callbacks fired since reset. */    \
   X(StandInWaitFires, int64_t, ())                                           \

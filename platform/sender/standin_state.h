@@ -15,7 +15,9 @@
 #include "json_writer.h"
 #include "win/sender_api.h"
 
-namespace standin __attribute__((visibility("hidden"))) {
+// Nothing of the stand-in's own is exported beside the entry points.
+#pragma GCC visibility push(hidden)
+namespace standin {
 
 enum EntryId {
 #define STANDIN_ENTRY_ID(name, result, params, handle) k##name,
@@ -31,7 +33,7 @@ struct State {
   std::mutex mu;  // guards everything below but fired
   std::optional<int32_t> results[kEntryCount];
   int32_t delays[kEntryCount] = {};
-  const char* driverVersion = nullptr;  // interned: handed out, never freed
+  const char* driverVersion = nullptr;      // interned: handed out, never freed
   std::optional<std::string> micphoneName;  // unset: a name per index
   bool micphoneWritesNothing = false;
   std::vector<WindowInfo> windows;
@@ -46,7 +48,7 @@ struct State {
   const ReverseNotifyCallback* reverse = nullptr;
 
   std::vector<std::string> log;
-  std::atomic<bool> quiet{false};  // no log entries
+  std::atomic<bool> quiet{false};    // no log entries
   std::vector<std::thread> threads;  // fire threads not yet joined
   std::atomic<int64_t> fired{0};
 };
@@ -82,5 +84,6 @@ bool OnMainThread();
 long ThreadId();
 
 }  // namespace standin
+#pragma GCC visibility pop
 
 #endif  // ZARVIK_PLATFORM_SENDER_STANDIN_STATE_H_

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "event_context.h"
-#include "session_events.h"
 #include "run_loop_pump.h"
+#include "session_events.h"
 #include "stdout_line.h"
 #include "zarvik_project_lib.h"
 

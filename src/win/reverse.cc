@@ -23,8 +23,9 @@ int ZarvikProjectLib::OpenReverse() {
 }
 
 int ZarvikProjectLib::RegisterToReceiver(const char* receiverIp) {
-  WriteLine(std::string("addon RegistertoRceiver function receive target ip is ") +
-            receiverIp);
+  WriteLine(
+      std::string("addon RegistertoRceiver function receive target ip is ") +
+      receiverIp);
   auto reg = SDK_ENTRY(senderApi, ZarvikRegisterToReceiver);
   if (reg == nullptr) return -1;
   reg(senderApi->controlManager, receiverIp);
@@ -41,8 +42,9 @@ int ZarvikProjectLib::CloseReverse() {
 
 void ZarvikProjectLib::RestDeviceName(const char* deviceName) {
   std::unique_ptr<char[]> name = Utf8ToAnsi(deviceName);
-  WriteLine(std::string("addon RestDeviceName is called ,receive device name is ") +
-            name.get());
+  WriteLine(
+      std::string("addon RestDeviceName is called ,receive device name is ") +
+      name.get());
   auto reset = SDK_ENTRY(senderApi, ZarvikRestDeviceName);
   if (reset != nullptr) reset(senderApi->controlManager, name.get());
 }

@@ -70,58 +70,56 @@ using ReverseNotifyCallback = decltype(SenderCallbacks::OnReverseNotify);
 
 // The entry points in lookup order: name, result, parameters, and whether
 // the first parameter is the control-manager handle.
-#define ZARVIK_SENDER_ENTRY_POINTS(X)                                        \
-  X(ZarvikLogin, int32_t,                                                    \
-    (int32_t h, const char* ip, uint16_t port, const char* password), true)  \
-  X(ZarvikSetMirrorMode, int32_t, (int32_t h, int32_t mode), true)           \
-  X(ZarvikStartMirror, int32_t, (int32_t h), true)                           \
-  X(ZarvikStopMirror, int32_t, (int32_t h), true)                            \
-  X(ZarvikStartServerDetecting, int32_t, (int32_t h), true)                  \
-  X(ZarvikStopServerDetecting, int32_t, (int32_t h), true)                   \
-  X(ZarvikProbe, int32_t, (int32_t h, ServerInfo * info), true)              \
-  X(ZarvikScreenCount, int32_t, (int32_t h), true)                           \
-  X(ZarvikSetScreen, int32_t, (int32_t h, int32_t screen), true)             \
-  X(ZarvikMicphoneCount, int32_t, (int32_t h), true)                         \
-  X(ZarvikMicphoneName, int32_t, (int32_t h, int32_t index, char* name),     \
-    true)                                                                    \
-  X(ZarvikSelectMicphone, int32_t, (int32_t h, int32_t index), true)         \
-  X(ZarvikRequestFullscreen, int32_t, (int32_t h), true)                     \
-  X(ZarvikExitFullscreen, int32_t, (int32_t h), true)                        \
-  X(ZarvikCreateControlManagerIntf, int32_t,                                 \
-    (const SenderCallbacks* callbacks, uint32_t transMode,                   \
-     const char* logDirectory, const ReverseNotifyCallback* reverse),        \
-    false)                                                                   \
-  X(ZarvikModifyMirrorModeConfiguration, void, (), false)                    \
-  X(ZarvikFindConfigurationData, int32_t, (int32_t h, int32_t value), true)  \
-  X(ZarvikDestoryControlManagerIntf, void, (int32_t h), true)                \
-  X(ZarvikSwitchTransMode, int32_t, (int32_t h, uint32_t transMode), true)   \
-  X(ZarvikInitReverse, int32_t,                                              \
-    (int32_t h, const char* deviceId, const char* deviceName), true)         \
-  X(ZarvikOpenReverse, int32_t, (int32_t h), true)                           \
-  X(ZarvikRegisterToReceiver, int32_t, (int32_t h, const char* ip), true)    \
-  X(ZarvikCloseReverse, int32_t, (int32_t h), true)                          \
-  X(ZarvikRestDeviceName, int32_t, (int32_t h, const char* deviceName),      \
-    true)                                                                    \
-  X(ZarvikSelectWindow, int32_t, (int32_t h, int32_t windowId), true)        \
-  X(ZarvikGetWindowList, int32_t, (int32_t h, WindowInfo * *records), true)  \
-  X(ZarvikasyncWindowList, int32_t, (int32_t h), true)                       \
-  X(ZarvikNewMonitor, uint8_t, (), false)                                    \
-  X(ZarvikDelMonitor, uint8_t, (), false)                                    \
-  X(ZarvikQueryDriverVersion, const char*, (), false)                        \
-  X(ZarvikEchoTest, uint8_t, (), false)                                      \
-  X(ZarvikForceExtendMonitor, int32_t, (), false)                            \
-  X(ZarvikForceRestoreMonitor, int32_t, (), false)                           \
-  X(ZarvikDetectIsOsSupported, uint8_t, (), false)                           \
-  X(ZarvikEnableDriver, uint8_t, (), false)                                  \
-  X(ZarvikDisableDriver, uint8_t, (), false)                                 \
-  X(ZarvikInstallDriver, uint8_t, (), false)                                 \
-  X(ZarvikUnInstallDriver, uint8_t, (), false)                               \
-  X(ZarvikSetSignallingTransferProtocalParams, int32_t,                      \
-    (int32_t h, SignallingParams params), true)                              \
-  X(ZarvikGetSignallingTransferProtocalParams, void, (), false)              \
-  X(ZarvikStartHeartbeatMechanism, int32_t, (int32_t h), true)               \
-  X(ZarvikStopHeartbeatMechanism, int32_t, (int32_t h), true)                \
-  X(ZarvikCustomVideoEncodecProperty, int32_t,                               \
+#define ZARVIK_SENDER_ENTRY_POINTS(X)                                          \
+  X(ZarvikLogin, int32_t,                                                      \
+    (int32_t h, const char* ip, uint16_t port, const char* password), true)    \
+  X(ZarvikSetMirrorMode, int32_t, (int32_t h, int32_t mode), true)             \
+  X(ZarvikStartMirror, int32_t, (int32_t h), true)                             \
+  X(ZarvikStopMirror, int32_t, (int32_t h), true)                              \
+  X(ZarvikStartServerDetecting, int32_t, (int32_t h), true)                    \
+  X(ZarvikStopServerDetecting, int32_t, (int32_t h), true)                     \
+  X(ZarvikProbe, int32_t, (int32_t h, ServerInfo * info), true)                \
+  X(ZarvikScreenCount, int32_t, (int32_t h), true)                             \
+  X(ZarvikSetScreen, int32_t, (int32_t h, int32_t screen), true)               \
+  X(ZarvikMicphoneCount, int32_t, (int32_t h), true)                           \
+  X(ZarvikMicphoneName, int32_t, (int32_t h, int32_t index, char* name), true) \
+  X(ZarvikSelectMicphone, int32_t, (int32_t h, int32_t index), true)           \
+  X(ZarvikRequestFullscreen, int32_t, (int32_t h), true)                       \
+  X(ZarvikExitFullscreen, int32_t, (int32_t h), true)                          \
+  X(ZarvikCreateControlManagerIntf, int32_t,                                   \
+    (const SenderCallbacks* callbacks, uint32_t transMode,                     \
+     const char* logDirectory, const ReverseNotifyCallback* reverse),          \
+    false)                                                                     \
+  X(ZarvikModifyMirrorModeConfiguration, void, (), false)                      \
+  X(ZarvikFindConfigurationData, int32_t, (int32_t h, int32_t value), true)    \
+  X(ZarvikDestoryControlManagerIntf, void, (int32_t h), true)                  \
+  X(ZarvikSwitchTransMode, int32_t, (int32_t h, uint32_t transMode), true)     \
+  X(ZarvikInitReverse, int32_t,                                                \
+    (int32_t h, const char* deviceId, const char* deviceName), true)           \
+  X(ZarvikOpenReverse, int32_t, (int32_t h), true)                             \
+  X(ZarvikRegisterToReceiver, int32_t, (int32_t h, const char* ip), true)      \
+  X(ZarvikCloseReverse, int32_t, (int32_t h), true)                            \
+  X(ZarvikRestDeviceName, int32_t, (int32_t h, const char* deviceName), true)  \
+  X(ZarvikSelectWindow, int32_t, (int32_t h, int32_t windowId), true)          \
+  X(ZarvikGetWindowList, int32_t, (int32_t h, WindowInfo * *records), true)    \
+  X(ZarvikasyncWindowList, int32_t, (int32_t h), true)                         \
+  X(ZarvikNewMonitor, uint8_t, (), false)                                      \
+  X(ZarvikDelMonitor, uint8_t, (), false)                                      \
+  X(ZarvikQueryDriverVersion, const char*, (), false)                          \
+  X(ZarvikEchoTest, uint8_t, (), false)                                        \
+  X(ZarvikForceExtendMonitor, int32_t, (), false)                              \
+  X(ZarvikForceRestoreMonitor, int32_t, (), false)                             \
+  X(ZarvikDetectIsOsSupported, uint8_t, (), false)                             \
+  X(ZarvikEnableDriver, uint8_t, (), false)                                    \
+  X(ZarvikDisableDriver, uint8_t, (), false)                                   \
+  X(ZarvikInstallDriver, uint8_t, (), false)                                   \
+  X(ZarvikUnInstallDriver, uint8_t, (), false)                                 \
+  X(ZarvikSetSignallingTransferProtocalParams, int32_t,                        \
+    (int32_t h, SignallingParams params), true)                                \
+  X(ZarvikGetSignallingTransferProtocalParams, void, (), false)                \
+  X(ZarvikStartHeartbeatMechanism, int32_t, (int32_t h), true)                 \
+  X(ZarvikStopHeartbeatMechanism, int32_t, (int32_t h), true)                  \
+  X(ZarvikCustomVideoEncodecProperty, int32_t,                                 \
     (int32_t h, EncodeProperty * property), true)
 
 // One function-pointer type per entry point: ZarvikLogin_fn and so on.

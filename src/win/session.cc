@@ -11,20 +11,26 @@ namespace {
 // Frame rate in frames per second for a frame-rate type.
 int32_t FrameRate(int32_t frameRateType) {
   switch (static_cast<uint32_t>(frameRateType)) {
-    case 0: return 10;
-    case 1: return 15;
-    case 2: return 25;
-    case 3: return 30;
-    default: return 15;
+    case 0:
+      return 10;
+    case 1:
+      return 15;
+    case 2:
+      return 25;
+    case 3:
+      return 30;
+    default:
+      return 15;
   }
 }
 
 }  // namespace
 
-int ZarvikProjectLib::StartZarvikSession(
-    const char* receiverIp, uint16_t port, const char* password, int32_t flags,
-    Nan::Callback* onCallEnd, Nan::Callback* onLoginStatus,
-    Nan::Callback* onCallUpdate) {
+int ZarvikProjectLib::StartZarvikSession(const char* receiverIp, uint16_t port,
+                                         const char* password, int32_t flags,
+                                         Nan::Callback* onCallEnd,
+                                         Nan::Callback* onLoginStatus,
+                                         Nan::Callback* onCallUpdate) {
   std::unique_ptr<Nan::Callback> callEnd(onCallEnd);
   std::unique_ptr<Nan::Callback> loginStatus(onLoginStatus);
   std::unique_ptr<Nan::Callback> callUpdate(onCallUpdate);
@@ -92,8 +98,8 @@ int ZarvikProjectLib::SetSignallingTransferProtocalParams(
     int32_t heartbeatAttempts, int32_t heartbeatInterval, int32_t third) {
   auto set = SDK_ENTRY(senderApi, ZarvikSetSignallingTransferProtocalParams);
   if (set == nullptr) return -1;
-  SignallingParams params = {heartbeatAttempts, heartbeatInterval, 30000,
-                             10000, third};
+  SignallingParams params = {heartbeatAttempts, heartbeatInterval, 30000, 10000,
+                             third};
   set(senderApi->controlManager, params);
   return 0;
 }

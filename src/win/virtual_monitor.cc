@@ -32,7 +32,8 @@ int ZarvikProjectLib::AsyncAddVirtualMonitor(Nan::Callback* onResult) {
   RegisterEvent(addMonitorEvent, onResult);
   auto add = SDK_ENTRY(senderApi, ZarvikNewMonitor);
   if (add == nullptr) return -1;
-  bool started = StartDetached([add] { PostEvent(addMonitorEvent, Widen(add())); });
+  bool started =
+      StartDetached([add] { PostEvent(addMonitorEvent, Widen(add())); });
   return started ? 0 : -1;
 }
 

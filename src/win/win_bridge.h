@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "event_context.h"
-#include "session_events.h"
 #include "sender_api.h"
+#include "session_events.h"
 
 // The receiver copy of the latest OnServerFound, owned by the context.
 struct ServerFoundContext : EventContext {

@@ -78,7 +78,8 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
   for (int32_t i = 0; i < valid; ++i) {
     const WindowInfo& record = records[i];
     icons[i].id = record.id;
-    size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
+    size_t size =
+        record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
     if (size > sizeof record.icon) size = sizeof record.icon;
     icons[i].bytes.assign(record.icon, record.icon + size);
   }
@@ -110,8 +111,7 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
   post.Signal();
 }
 
-int ZarvikProjectLib::GetWindowList(WindowInfo** records,
-                                    const char* folder) {
+int ZarvikProjectLib::GetWindowList(WindowInfo** records, const char* folder) {
   SetIconFolder(folder);
   auto get = SDK_ENTRY(senderApi, ZarvikGetWindowList);
   return get ? get(senderApi->controlManager, records) : -1;

@@ -204,8 +204,7 @@ void Fire(const Info& info) {
 
 // waitFires() -> callbacks fired since reset
 void WaitFires(const Info& info) {
-  info.GetReturnValue().Set(
-      static_cast<double>(Self(info).StandInWaitFires()));
+  info.GetReturnValue().Set(static_cast<double>(Self(info).StandInWaitFires()));
 }
 
 // calls() -> [{fn, args, mainThread, thread}]
@@ -279,7 +278,7 @@ void Open(const Info& info) {
   if (lib == nullptr) return Nan::ThrowError(dlerror());
   Control* c = new Control;  // lives as long as the library
   c->lib = lib;
-#define CONTROL_LOOKUP(name, result, params)                          \
+#define CONTROL_LOOKUP(name, result, params)                        \
   c->name = reinterpret_cast<decltype(c->name)>(dlsym(lib, #name)); \
   if (c->name == nullptr) return ThrowUnknown("export", #name);
   STANDIN_CONTROL_FUNCTIONS(CONTROL_LOOKUP)
@@ -305,7 +304,8 @@ void Open(const Info& info) {
       {"invoke", Invoke},
       {"received", Received},
   };
-  for (const auto& method : kMethods) Bind(sdk, method.first, method.second, data);
+  for (const auto& method : kMethods)
+    Bind(sdk, method.first, method.second, data);
   Nan::Set(sdk, Nan::New("path").ToLocalChecked(), info[0]);
   info.GetReturnValue().Set(sdk);
 }
