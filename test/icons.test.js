@@ -65,6 +65,23 @@ const CASES = [
     'B\u00fcro\\*.png',
     ['delete dir B\xfcro\\', '7.png', 'value is 0'],
     ['B\u00fcro/7.txt']],
+  ['a code-page character in 0x80-0x9F converts without loss',
+    ['\u20ac/7.png'],
+    '\u20ac\\*.png',
+    ['delete dir \x80\\', '7.png', 'value is 0'],
+    []],
+  // Characters the code page lacks would become '?', which matches any one
+  // character: such a pattern deletes nothing.
+  ['a name the code page cannot carry deletes nothing',
+    ['icons/\u7a97\u53e3.png', 'icons/12.png', 'icons/ab.png', 'icons/keep-me.png', 'icons/zz.png'],
+    'icons\\\u7a97\u53e3.png',
+    ['delete dir icons\\', 'value is -1'],
+    ['icons/\u7a97\u53e3.png', 'icons/12.png', 'icons/ab.png', 'icons/keep-me.png', 'icons/zz.png']],
+  ['a wildcard after a character the code page lacks deletes nothing',
+    ['icons/keep-me.png', 'icons/\u03a9.png'],
+    'icons\\\u03a9*.png',
+    ['delete dir icons\\', 'value is -1'],
+    ['icons/keep-me.png', 'icons/\u03a9.png']],
 ];
 
 for (const [name, files, pattern, lines, left] of CASES) {

@@ -14,6 +14,7 @@
 #define MAX_PATH 260
 #define CP_ACP 0
 #define CP_UTF8 65001
+#define WC_NO_BEST_FIT_CHARS 0x400
 #define TRUE 1
 #define FALSE 0
 #define _SH_DENYNO 0x40

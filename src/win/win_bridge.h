@@ -50,6 +50,9 @@ void ZARVIK_SDK_CALL OnReverseNotify(const char* ip1, const char* ip2,
 
 // A new NUL-terminated text in the ANSI code page; never null.
 std::unique_ptr<char[]> Utf8ToAnsi(const char* text);
+// The same without best-fit mapping; *lossy tells whether a character could
+// not be carried (or the conversion failed).
+std::unique_ptr<char[]> Utf8ToAnsi(const char* text, bool* lossy);
 
 // Runs work on a new detached thread; false when none could be started.
 bool StartDetached(std::function<void()> work);
