@@ -147,5 +147,12 @@ test('icon writers naming one file never mix their bytes', async () => {
   const sizes = { A: 307200, B: 300000 };
   assert.ok(r.value('seen').length >= 1);
   for (const w of r.value('seen')) assert.strictEqual(w.windowIconSize, sizes[w.windowTitle]);
-  assert.strictEqual(r.lines.filter((l) => l.startsWith('create ico file same_')).length, 80);
+  // A queued write that a later one of the same file replaces is never
+  // opened; the last write of each file always is.
+  const created = r.lines.filter((l) => l.startsWith('create ico file same_'));
+  for (let id = 1; id <= 40; ++id) {
+    const n = created.filter((l) => l === `create ico file same_${id}.png`).length;
+    assert.ok(n === 1 || n === 2, `same_${id}.png: ${n} lines`);
+  }
+  assert.strictEqual(created.length, created.filter((l) => /^create ico file same_\d+\.png$/.test(l)).length);
 });

@@ -1,5 +1,5 @@
 // What the Windows bridge's files share: the ten event contexts, the eight
-// SDK callbacks, Utf8ToAnsi and detached worker threads.
+// SDK callbacks, Utf8ToAnsi, detached worker threads and the icon writer.
 #ifndef ZARVIK_WIN_WIN_BRIDGE_H_
 #define ZARVIK_WIN_WIN_BRIDGE_H_
 
@@ -56,5 +56,12 @@ std::unique_ptr<char[]> Utf8ToAnsi(const char* text, bool* lossy);
 
 // Runs work on a new detached thread; false when none could be started.
 bool StartDetached(std::function<void()> work);
+
+// Has the icon files of one reported list written: folder, then each
+// record's id, then ".png", holding its first iconSize bytes. Copies what
+// it needs and returns; under a flood of lists it waits for room instead.
+// A list that cannot be copied gets no files.
+void WriteIconsLater(const char* folder, size_t folderSize,
+                     const WindowInfo* records, int32_t n);
 
 #endif  // ZARVIK_WIN_WIN_BRIDGE_H_

@@ -1,5 +1,5 @@
-// Builds the suite's test-only native (native/binding.gyp) when it is
-// missing or older than its sources; returns its path.
+// Builds the suite's test-only natives when they are missing or older than
+// their sources; each builder returns its path.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -28,4 +28,17 @@ function buildProbe() {
   return out;
 }
 
-module.exports = { buildProbe };
+// The preloaded fault maker (native/alloc_faults.cc), a plain shared object.
+const shimSource = path.join(dir, 'alloc_faults.cc');
+const shimOut = path.join(dir, 'build', 'alloc_faults.so');
+
+function buildFaultShim() {
+  if (fs.existsSync(shimOut) && fs.statSync(shimOut).mtimeMs >= fs.statSync(shimSource).mtimeMs) return shimOut;
+  fs.mkdirSync(path.dirname(shimOut), { recursive: true });
+  const r = spawnSync(process.env.CXX || 'g++', ['-std=c++17', '-O2', '-Wall', '-Wextra', '-shared', '-fPIC',
+    shimSource, '-o', shimOut, '-ldl'], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`building ${shimOut} failed:\n${r.stdout}\n${r.stderr}`);
+  return shimOut;
+}
+
+module.exports = { buildProbe, buildFaultShim };
