@@ -1,10 +1,13 @@
 // The icon writer: the files of every reported list go through one queue,
 // drained by one thread at a time, whose memory has a fixed bound however
-// fast lists come. Nothing here throws: the addon is built without
-// exceptions, so memory is taken with malloc and a failure is an answer.
+// fast lists come. Each list's copy is one region straight from the
+// system: the heap would keep what a burst of reporting threads left in
+// their arenas long after the files are written. Nothing here throws (the
+// addon is built without exceptions): a region that cannot be had is an
+// answer, not an error.
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -19,17 +22,20 @@ constexpr size_t kPrefixSize = sizeof kLinePrefix - 1;
 // longest name.
 constexpr size_t kLongestPath = 32767;
 constexpr size_t kLongestName = 15;
+constexpr size_t kGranularity = 65536;  // of VirtualAlloc
 
-// One pending file, in one block: this header, its line
-// ("create ico file <path>\n"), its path with a NUL, its icon bytes.
+struct ListCopy;
+
+// One pending file: this header, then its line ("create ico file
+// <path>\n"), its path with a NUL, and its icon bytes.
 struct IconWrite {
   IconWrite* next;  // queue order
   IconWrite* prev;
   IconWrite* sameBucket;  // the index's chain
+  ListCopy* list;
   size_t bucket;
   size_t pathSize;
   size_t size;  // icon bytes
-  size_t cost;  // the whole block
 
   char* Line() { return reinterpret_cast<char*>(this + 1); }
   size_t LineSize() const { return kPrefixSize + pathSize + 1; }
@@ -39,34 +45,89 @@ struct IconWrite {
   }
 };
 
-// Bytes reserved or queued at most: four lists of fifty full icons with
-// short paths. A list that would pass it waits on its reporting thread.
-constexpr size_t kHeldLimit =
-    4 * kMaxWindows * (sizeof(IconWrite) + sizeof(WindowInfo::icon) + 512);
+// The region that holds one list's writes, after this header.
+struct ListCopy {
+  ListCopy* nextSpare;
+  size_t capacity;  // the whole region
+  int live;         // writes neither written nor replaced
+};
+
+constexpr size_t Aligned(size_t size) {
+  constexpr size_t a = alignof(IconWrite);
+  return (size + a - 1) / a * a;
+}
+
+constexpr size_t WriteSize(size_t pathSize, size_t iconSize) {
+  return Aligned(sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) +
+                 iconSize);
+}
+
+// Regions in use (or reserved) at most: four lists of fifty full icons. A
+// list that would pass it waits on its reporting thread for the writer.
+constexpr size_t kInUseLimit =
+    4 * (Aligned(sizeof(ListCopy)) +
+         kMaxWindows * WriteSize(40, sizeof(WindowInfo::icon)));
+// Regions kept for the next lists while the writer is busy; all go back to
+// the system when it is idle.
+constexpr int kMostSpares = 2;
 constexpr size_t kBuckets = 1024;
+constexpr std::chrono::milliseconds kLinger(250);
 
 struct Writer {
   std::mutex lock;
-  std::condition_variable room;  // held went down
+  std::condition_variable room;  // inUse went down
+  std::condition_variable work;  // a write was queued
   IconWrite* head = nullptr;     // in the order the lists were reported
   IconWrite* tail = nullptr;
   IconWrite* index[kBuckets] = {};  // the queued write of each path
-  size_t held = 0;                  // reserved by lists being copied, or queued
-  bool active = false;              // someone is draining the queue
+  size_t inUse = 0;  // regions with live writes, and reservations
+  ListCopy* spares = nullptr;
+  int spareCount = 0;
+  bool active = false;  // someone is draining the queue
 };
 
 // Never destroyed: a writer or a report may still run while the process
 // exits.
 Writer& writer = *new Writer();
 
+void Release(ListCopy* list) { VirtualFree(list, 0, MEM_RELEASE); }
+
+void ReleaseAll(ListCopy* list) {
+  while (list != nullptr) {
+    ListCopy* next = list->nextSpare;
+    Release(list);
+    list = next;
+  }
+}
+
+// A list's last write is done or replaced: its region becomes a spare, or
+// joins *unused to be released once the lock is let go.
+void Retire(ListCopy* list, ListCopy** unused) {
+  writer.inUse -= list->capacity;
+  writer.room.notify_all();
+  ListCopy** to = writer.spareCount < kMostSpares ? &writer.spares : unused;
+  if (to == &writer.spares) ++writer.spareCount;
+  list->nextSpare = *to;
+  *to = list;
+}
+
+// A spare of at least size bytes, or null.
+ListCopy* TakeSpare(size_t size) {
+  for (ListCopy** at = &writer.spares; *at; at = &(*at)->nextSpare) {
+    if ((*at)->capacity >= size) {
+      ListCopy* spare = *at;
+      *at = spare->nextSpare;
+      --writer.spareCount;
+      return spare;
+    }
+  }
+  return nullptr;
+}
+
 // The icon's first iconSize bytes, never more than its field.
 size_t IconBytes(const WindowInfo& record) {
   size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
   return size < sizeof record.icon ? size : sizeof record.icon;
-}
-
-size_t BlockSize(size_t pathSize, size_t iconSize) {
-  return sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) + iconSize;
 }
 
 size_t BucketOf(const char* path, size_t size) {
@@ -77,19 +138,20 @@ size_t BucketOf(const char* path, size_t size) {
   return hash % kBuckets;
 }
 
-// A block for one record, or null when memory is short.
-IconWrite* NewWrite(const char* folder, size_t folderSize,
-                    const WindowInfo& record) {
+int NameOf(const WindowInfo& record, char (&name)[kLongestName + 1]) {
+  return std::snprintf(name, sizeof name, "%d.png",
+                       static_cast<int>(record.id));
+}
+
+// Lays one record's write out at place.
+IconWrite* PutWrite(char* place, const char* folder, size_t folderSize,
+                    const WindowInfo& record, ListCopy* list) {
   char name[kLongestName + 1];
-  int nameSize =
-      std::snprintf(name, sizeof name, "%d.png", static_cast<int>(record.id));
-  if (nameSize <= 0) return nullptr;
-  size_t pathSize = folderSize + static_cast<size_t>(nameSize);
-  size_t size = IconBytes(record);
-  size_t cost = BlockSize(pathSize, size);
-  auto* write = static_cast<IconWrite*>(std::malloc(cost));
-  if (write == nullptr) return nullptr;
-  *write = IconWrite{nullptr, nullptr, nullptr, 0, pathSize, size, cost};
+  size_t nameSize = static_cast<size_t>(NameOf(record, name));
+  size_t pathSize = folderSize + nameSize;
+  auto* write = reinterpret_cast<IconWrite*>(place);
+  *write = IconWrite{nullptr, nullptr,  nullptr,          list,
+                     0,       pathSize, IconBytes(record)};
   char* line = write->Line();
   std::memcpy(line, kLinePrefix, kPrefixSize);
   std::memcpy(line + kPrefixSize, folder, folderSize);
@@ -97,7 +159,7 @@ IconWrite* NewWrite(const char* folder, size_t folderSize,
   line[kPrefixSize + pathSize] = '\n';
   std::memcpy(write->Path(), line + kPrefixSize, pathSize);
   write->Path()[pathSize] = '\0';
-  if (size > 0) std::memcpy(write->Bytes(), record.icon, size);
+  if (write->size > 0) std::memcpy(write->Bytes(), record.icon, write->size);
   write->bucket = BucketOf(write->Path(), pathSize);
   return write;
 }
@@ -131,34 +193,61 @@ IconWrite* Queued(IconWrite* write) {
   return nullptr;
 }
 
-// Writes until nothing is queued, the lock let go around each file; the
-// caller has set active.
+// Writes until nothing is queued, the lock let go around each file.
 void Drain(std::unique_lock<std::mutex>& hold) {
   while (IconWrite* write = writer.head) {
     Unlink(write);
     hold.unlock();
     WriteIcon(write);
-    size_t cost = write->cost;
-    std::free(write);
     hold.lock();
-    writer.held -= cost;
-    writer.room.notify_all();
+    ListCopy* unused = nullptr;
+    if (--write->list->live == 0) Retire(write->list, &unused);
+    if (unused != nullptr) {
+      hold.unlock();
+      ReleaseAll(unused);
+      hold.lock();
+    }
   }
+}
+
+// The writer is idle: its spares go back to the system.
+void Finish(std::unique_lock<std::mutex>& hold) {
   writer.active = false;
+  ListCopy* spares = writer.spares;
+  writer.spares = nullptr;
+  writer.spareCount = 0;
+  hold.unlock();
+  ReleaseAll(spares);
+  hold.lock();
+}
+
+// The writer thread waits a little for the next list before it ends, so
+// that lists in a row reuse its spares and its thread.
+void WriterThread() {
+  std::unique_lock<std::mutex> hold(writer.lock);
+  do {
+    Drain(hold);
+  } while (writer.work.wait_for(hold, kLinger,
+                                [] { return writer.head != nullptr; }));
+  Finish(hold);
 }
 
 // Sees that someone drains the queue: a new thread, or this one when none
 // can start.
 void StartWriter(std::unique_lock<std::mutex>& hold) {
-  if (writer.active || writer.head == nullptr) return;
+  if (writer.head == nullptr) return;
+  if (writer.active) {
+    writer.work.notify_one();
+    return;
+  }
   writer.active = true;
   hold.unlock();
-  bool started = StartDetached([] {
-    std::unique_lock<std::mutex> own(writer.lock);
-    Drain(own);
-  });
+  bool started = StartDetached(WriterThread);
   hold.lock();
-  if (!started) Drain(hold);  // better late than lost
+  if (!started) {
+    Drain(hold);  // better late than lost
+    Finish(hold);
+  }
 }
 
 }  // namespace
@@ -168,48 +257,55 @@ void WriteIconsLater(const char* folder, size_t folderSize,
   if (records == nullptr || n <= 0) return;
   if (n > kMaxWindows) n = kMaxWindows;
   if (folderSize + kLongestName > kLongestPath) return;  // opens nothing
-  size_t need = 0;
+  size_t need = Aligned(sizeof(ListCopy));
   for (int32_t i = 0; i < n; ++i) {
-    need += BlockSize(folderSize + kLongestName, IconBytes(records[i]));
+    char name[kLongestName + 1];
+    need +=
+        WriteSize(folderSize + NameOf(records[i], name), IconBytes(records[i]));
   }
+  need = (need + kGranularity - 1) / kGranularity * kGranularity;
+
+  ListCopy* list;
   {
     std::unique_lock<std::mutex> hold(writer.lock);
-    while (writer.held > 0 && writer.held + need > kHeldLimit) {
+    while (writer.inUse > 0 && writer.inUse + need > kInUseLimit) {
       StartWriter(hold);
-      if (writer.held > 0 && writer.held + need > kHeldLimit) {
+      if (writer.inUse > 0 && writer.inUse + need > kInUseLimit) {
         writer.room.wait(hold);
       }
     }
-    writer.held += need;
+    list = TakeSpare(need);
+    if (list != nullptr) need = list->capacity;
+    writer.inUse += need;
+  }
+  if (list == nullptr) {
+    list = static_cast<ListCopy*>(
+        VirtualAlloc(nullptr, need, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (list == nullptr) {
+      // Out of memory: this list gets no files.
+      std::lock_guard<std::mutex> hold(writer.lock);
+      writer.inUse -= need;
+      writer.room.notify_all();
+      return;
+    }
+    list->capacity = need;
+  }
+  list->live = n;
+  IconWrite* writes[kMaxWindows];
+  char* place = reinterpret_cast<char*>(list) + Aligned(sizeof(ListCopy));
+  for (int32_t i = 0; i < n; ++i) {
+    writes[i] = PutWrite(place, folder, folderSize, records[i], list);
+    place += WriteSize(writes[i]->pathSize, writes[i]->size);
   }
 
-  IconWrite* writes[kMaxWindows];
-  bool copied = true;
-  for (int32_t i = 0; i < n && copied; ++i) {
-    writes[i] = NewWrite(folder, folderSize, records[i]);
-    copied = writes[i] != nullptr;
-    if (copied) need -= writes[i]->cost;
-  }
   std::unique_lock<std::mutex> hold(writer.lock);
-  writer.held -= need;  // what the reservation held beyond the blocks
-  if (!copied) {
-    // Out of memory: this list gets no files.
-    for (int32_t i = 0; i < n && writes[i]; ++i) {
-      writer.held -= writes[i]->cost;
-      std::free(writes[i]);
-    }
-    writer.room.notify_all();
-    return;
-  }
-  IconWrite* dropped = nullptr;
+  ListCopy* unused = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     IconWrite* write = writes[i];
     // A later write of a path makes a queued one of no use.
     if (IconWrite* old = Queued(write)) {
       Unlink(old);
-      writer.held -= old->cost;
-      old->next = dropped;
-      dropped = old;
+      if (--old->list->live == 0) Retire(old->list, &unused);
     }
     write->prev = writer.tail;
     (writer.tail ? writer.tail->next : writer.head) = write;
@@ -217,12 +313,7 @@ void WriteIconsLater(const char* folder, size_t folderSize,
     write->sameBucket = writer.index[write->bucket];
     writer.index[write->bucket] = write;
   }
-  writer.room.notify_all();
   StartWriter(hold);
   hold.unlock();
-  while (dropped) {
-    IconWrite* next = dropped->next;
-    std::free(dropped);
-    dropped = next;
-  }
+  ReleaseAll(unused);
 }

@@ -1,8 +1,8 @@
 // Icon files under load: four library threads reporting sixty full lists
 // each stay within a fixed memory and thread budget and leave every file
-// whole with the latest list; a copy that runs out of memory skips that
-// list's files; a writer thread that cannot start leaves the work to the
-// reporting threads.
+// whole with the latest list, and a burst of requests leaves no memory
+// behind; a copy that runs out of memory skips that list's files; a writer
+// thread that cannot start leaves the work to the reporting threads.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -66,8 +66,8 @@ test('icon bursts: four threads of sixty full lists stay within 200 MB and a few
   assert.strictEqual(r.lines.filter((l) => l === 'cur window count is 50').length, 240);
 });
 
-// The stand-in's own copies of a list are 307,340 bytes a record, never
-// in the failing range; an icon of 299,999 bytes needs a block in it.
+// Only the reporting thread's allocations of about one icon fail: the copy
+// of the icon of 299,999 bytes.
 test('icon bursts: a list whose copy runs out of memory gets no files; later lists do', { skip }, async () => {
   const r = await runWinScenario(`${PROBES}
     addon.initQXSdk(7, 'logs', () => {});
@@ -84,7 +84,7 @@ test('icon bursts: a list whose copy runs out of memory gets no files; later lis
     await sleep(100);
     report('files', files('m_', 4).map((f) => f && f.size));
     report('got', got);
-    done();`, { env: { LD_PRELOAD: buildFaultShim(), ZARVIK_FAIL_MALLOC: '299999-303999' } });
+    done();`, { env: { LD_PRELOAD: buildFaultShim(), ZARVIK_FAIL_ALLOC: '299999-400000' } });
   assert.strictEqual(r.exitCode, 0, r.stderr.slice(-2000) + r.error);
   assert.deepStrictEqual(r.value('files'), [null, null, 2, 2]);
   assert.deepStrictEqual(r.value('got'), [[1, 2], [3, 4]]);
@@ -111,4 +111,29 @@ test('icon bursts: with no thread to be had, the reporting threads write the fil
   assert.strictEqual(r.value('files'), true);
   assert.strictEqual(r.value('last'), 50);
   assert.strictEqual(r.lines.filter((l) => l === 'cur window count is 50').length, 20);
+});
+
+test('icon bursts: after 200 back-to-back asyncGetWindowList the memory goes back', { skip, timeout: 120000 }, async () => {
+  const r = await runWinScenario(`${PROBES}
+    addon.initQXSdk(7, 'logs', () => {});
+    fs.mkdirSync('icons');
+    sdk.setAsyncWindowList(Array.from({ length: 50 }, (_, i) =>
+      ({ id: i + 1, title: 'w' + i, icon: Buffer.alloc(307200, i + 1) })));
+    sdk.setQuiet(true);
+    await sleep(100);
+    const start = status();
+    let calls = 0;
+    for (let i = 0; i < 200; ++i) addon.asyncGetWindowList('icons\\\\', () => { calls++; });
+    sdk.waitFires();
+    const want = (f, i) => f && f.size === 307200 && f.byte === i + 1 && f.uniform;
+    for (let i = 0; i < 500 && !files('icons/', 50).every(want); ++i) await sleep(20);
+    await sleep(1000);  // the writer is idle, and has let its spares go
+    report('keptKb', status().rss - start.rss);
+    report('files', files('icons/', 50).every(want));
+    report('called', calls > 0);
+    done();`, { timeoutMs: 110000 });
+  assert.strictEqual(r.exitCode, 0, r.stderr.slice(-2000) + r.error);
+  assert.ok(r.value('keptKb') <= 100 * 1024, `${r.value('keptKb')} kB kept`);
+  assert.strictEqual(r.value('files'), true);
+  assert.strictEqual(r.value('called'), true);
 });
