@@ -1,10 +1,10 @@
 // The icon writer: the files of every reported list go through one queue,
 // drained by one thread at a time, whose memory has a fixed bound however
-// fast lists come. Each list's copy is one region straight from the
-// system: the heap would keep what a burst of reporting threads left in
-// their arenas long after the files are written. Nothing here throws (the
-// addon is built without exceptions): a region that cannot be had is an
-// answer, not an error.
+// fast lists come. Each pending file is one block straight from the system,
+// reused while the writer is busy and given back when it is idle: the heap
+// would keep what a burst of reporting threads left in their arenas long
+// after the files are written. Nothing here throws (the addon is built
+// without exceptions): a block that cannot be had is an answer.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -22,20 +22,17 @@ constexpr size_t kPrefixSize = sizeof kLinePrefix - 1;
 // longest name.
 constexpr size_t kLongestPath = 32767;
 constexpr size_t kLongestName = 15;
-constexpr size_t kGranularity = 65536;  // of VirtualAlloc
 
-struct ListCopy;
-
-// One pending file: this header, then its line ("create ico file
-// <path>\n"), its path with a NUL, and its icon bytes.
+// One pending file, in one block: this header, its line
+// ("create ico file <path>\n"), its path with a NUL, its icon bytes.
 struct IconWrite {
   IconWrite* next;  // queue order
   IconWrite* prev;
   IconWrite* sameBucket;  // the index's chain
-  ListCopy* list;
   size_t bucket;
   size_t pathSize;
   size_t size;  // icon bytes
+  size_t cost;  // the whole block
 
   char* Line() { return reinterpret_cast<char*>(this + 1); }
   size_t LineSize() const { return kPrefixSize + pathSize + 1; }
@@ -45,89 +42,75 @@ struct IconWrite {
   }
 };
 
-// The region that holds one list's writes, after this header.
-struct ListCopy {
-  ListCopy* nextSpare;
-  size_t capacity;  // the whole region
-  int live;         // writes neither written nor replaced
-};
-
-constexpr size_t Aligned(size_t size) {
-  constexpr size_t a = alignof(IconWrite);
-  return (size + a - 1) / a * a;
-}
-
-constexpr size_t WriteSize(size_t pathSize, size_t iconSize) {
-  return Aligned(sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) +
-                 iconSize);
-}
-
-// Regions in use (or reserved) at most: four lists of fifty full icons. A
-// list that would pass it waits on its reporting thread for the writer.
-constexpr size_t kInUseLimit =
-    4 * (Aligned(sizeof(ListCopy)) +
-         kMaxWindows * WriteSize(40, sizeof(WindowInfo::icon)));
-// Regions kept for the next lists while the writer is busy; all go back to
-// the system when it is idle.
-constexpr int kMostSpares = 2;
+// Bytes reserved or queued at most: four lists of fifty full icons and
+// their block rounding. A list that would pass it waits on its reporting
+// thread.
+constexpr size_t kHeldLimit =
+    4 * kMaxWindows * (sizeof(WindowInfo::icon) + 8192);
 constexpr size_t kBuckets = 1024;
-constexpr std::chrono::milliseconds kLinger(250);
+constexpr size_t kPage = 4096;
+// Blocks kept for the next lists while the writer is busy, at most; all go
+// back to the system once it has been idle for a while.
+constexpr size_t kSpareLimit = kHeldLimit / 2;
+constexpr std::chrono::milliseconds kLinger(1000);
 
 struct Writer {
   std::mutex lock;
-  std::condition_variable room;  // inUse went down
-  std::condition_variable work;  // a write was queued
+  std::condition_variable room;  // held went down
   IconWrite* head = nullptr;     // in the order the lists were reported
   IconWrite* tail = nullptr;
   IconWrite* index[kBuckets] = {};  // the queued write of each path
-  size_t inUse = 0;  // regions with live writes, and reservations
-  ListCopy* spares = nullptr;
-  int spareCount = 0;
-  bool active = false;  // someone is draining the queue
+  size_t held = 0;                  // reserved by lists being copied, or queued
+  IconWrite* spares = nullptr;      // by next; the latest freed first
+  size_t spareBytes = 0;
+  bool active = false;           // someone is draining the queue
+  std::condition_variable work;  // a write was queued
 };
 
 // Never destroyed: a writer or a report may still run while the process
 // exits.
 Writer& writer = *new Writer();
 
-void Release(ListCopy* list) { VirtualFree(list, 0, MEM_RELEASE); }
-
-void ReleaseAll(ListCopy* list) {
-  while (list != nullptr) {
-    ListCopy* next = list->nextSpare;
-    Release(list);
-    list = next;
-  }
+// The icon's first iconSize bytes, never more than its field.
+size_t IconBytes(const WindowInfo& record) {
+  size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
+  return size < sizeof record.icon ? size : sizeof record.icon;
 }
 
-// A list's last write is done or replaced: its region becomes a spare, or
-// joins *unused to be released once the lock is let go.
-void Retire(ListCopy* list, ListCopy** unused) {
-  writer.inUse -= list->capacity;
-  writer.room.notify_all();
-  ListCopy** to = writer.spareCount < kMostSpares ? &writer.spares : unused;
-  if (to == &writer.spares) ++writer.spareCount;
-  list->nextSpare = *to;
-  *to = list;
+size_t BlockSize(size_t pathSize, size_t iconSize) {
+  size_t size = sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) + iconSize;
+  return (size + kPage - 1) / kPage * kPage;
 }
 
-// A spare of at least size bytes, or null.
-ListCopy* TakeSpare(size_t size) {
-  for (ListCopy** at = &writer.spares; *at; at = &(*at)->nextSpare) {
-    if ((*at)->capacity >= size) {
-      ListCopy* spare = *at;
-      *at = spare->nextSpare;
-      --writer.spareCount;
+// A spare of at least size bytes, the latest freed first, or null.
+IconWrite* TakeSpare(size_t size) {
+  for (IconWrite** at = &writer.spares; *at; at = &(*at)->next) {
+    if ((*at)->cost >= size) {
+      IconWrite* spare = *at;
+      *at = spare->next;
+      writer.spareBytes -= spare->cost;
       return spare;
     }
   }
   return nullptr;
 }
 
-// The icon's first iconSize bytes, never more than its field.
-size_t IconBytes(const WindowInfo& record) {
-  size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
-  return size < sizeof record.icon ? size : sizeof record.icon;
+// A written or replaced block: kept as a spare, or else added to *unused,
+// to be given back once the lock is let go.
+void Retire(IconWrite* write, IconWrite** unused) {
+  IconWrite** to =
+      writer.spareBytes + write->cost <= kSpareLimit ? &writer.spares : unused;
+  if (to == &writer.spares) writer.spareBytes += write->cost;
+  write->next = *to;
+  *to = write;
+}
+
+void ReleaseAll(IconWrite* blocks) {
+  while (blocks != nullptr) {
+    IconWrite* next = blocks->next;
+    VirtualFree(blocks, 0, MEM_RELEASE);
+    blocks = next;
+  }
 }
 
 size_t BucketOf(const char* path, size_t size) {
@@ -143,15 +126,15 @@ int NameOf(const WindowInfo& record, char (&name)[kLongestName + 1]) {
                        static_cast<int>(record.id));
 }
 
-// Lays one record's write out at place.
-IconWrite* PutWrite(char* place, const char* folder, size_t folderSize,
-                    const WindowInfo& record, ListCopy* list) {
+// Lays one record's write out in block, of capacity bytes.
+IconWrite* PutWrite(void* block, size_t capacity, const char* folder,
+                    size_t folderSize, const WindowInfo& record) {
   char name[kLongestName + 1];
   size_t nameSize = static_cast<size_t>(NameOf(record, name));
   size_t pathSize = folderSize + nameSize;
-  auto* write = reinterpret_cast<IconWrite*>(place);
-  *write = IconWrite{nullptr, nullptr,  nullptr,          list,
-                     0,       pathSize, IconBytes(record)};
+  size_t size = IconBytes(record);
+  auto* write = static_cast<IconWrite*>(block);
+  *write = IconWrite{nullptr, nullptr, nullptr, 0, pathSize, size, capacity};
   char* line = write->Line();
   std::memcpy(line, kLinePrefix, kPrefixSize);
   std::memcpy(line + kPrefixSize, folder, folderSize);
@@ -159,7 +142,7 @@ IconWrite* PutWrite(char* place, const char* folder, size_t folderSize,
   line[kPrefixSize + pathSize] = '\n';
   std::memcpy(write->Path(), line + kPrefixSize, pathSize);
   write->Path()[pathSize] = '\0';
-  if (write->size > 0) std::memcpy(write->Bytes(), record.icon, write->size);
+  if (size > 0) std::memcpy(write->Bytes(), record.icon, size);
   write->bucket = BucketOf(write->Path(), pathSize);
   return write;
 }
@@ -200,8 +183,10 @@ void Drain(std::unique_lock<std::mutex>& hold) {
     hold.unlock();
     WriteIcon(write);
     hold.lock();
-    ListCopy* unused = nullptr;
-    if (--write->list->live == 0) Retire(write->list, &unused);
+    writer.held -= write->cost;
+    writer.room.notify_all();
+    IconWrite* unused = nullptr;
+    Retire(write, &unused);
     if (unused != nullptr) {
       hold.unlock();
       ReleaseAll(unused);
@@ -213,15 +198,15 @@ void Drain(std::unique_lock<std::mutex>& hold) {
 // The writer is idle: its spares go back to the system.
 void Finish(std::unique_lock<std::mutex>& hold) {
   writer.active = false;
-  ListCopy* spares = writer.spares;
+  IconWrite* spares = writer.spares;
   writer.spares = nullptr;
-  writer.spareCount = 0;
+  writer.spareBytes = 0;
   hold.unlock();
   ReleaseAll(spares);
   hold.lock();
 }
 
-// The writer thread waits a little for the next list before it ends, so
+// The writer thread waits a while for the next list before it ends, so
 // that lists in a row reuse its spares and its thread.
 void WriterThread() {
   std::unique_lock<std::mutex> hold(writer.lock);
@@ -257,55 +242,70 @@ void WriteIconsLater(const char* folder, size_t folderSize,
   if (records == nullptr || n <= 0) return;
   if (n > kMaxWindows) n = kMaxWindows;
   if (folderSize + kLongestName > kLongestPath) return;  // opens nothing
-  size_t need = Aligned(sizeof(ListCopy));
+  size_t cost[kMaxWindows];
+  size_t need = 0;
   for (int32_t i = 0; i < n; ++i) {
     char name[kLongestName + 1];
-    need +=
-        WriteSize(folderSize + NameOf(records[i], name), IconBytes(records[i]));
+    cost[i] =
+        BlockSize(folderSize + NameOf(records[i], name), IconBytes(records[i]));
+    need += cost[i];
   }
-  need = (need + kGranularity - 1) / kGranularity * kGranularity;
-
-  ListCopy* list;
+  void* blocks[kMaxWindows];
   {
     std::unique_lock<std::mutex> hold(writer.lock);
-    while (writer.inUse > 0 && writer.inUse + need > kInUseLimit) {
+    while (writer.held > 0 && writer.held + need > kHeldLimit) {
       StartWriter(hold);
-      if (writer.inUse > 0 && writer.inUse + need > kInUseLimit) {
+      if (writer.held > 0 && writer.held + need > kHeldLimit) {
         writer.room.wait(hold);
       }
     }
-    list = TakeSpare(need);
-    if (list != nullptr) need = list->capacity;
-    writer.inUse += need;
-  }
-  if (list == nullptr) {
-    list = static_cast<ListCopy*>(
-        VirtualAlloc(nullptr, need, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (list == nullptr) {
-      // Out of memory: this list gets no files.
-      std::lock_guard<std::mutex> hold(writer.lock);
-      writer.inUse -= need;
-      writer.room.notify_all();
-      return;
+    for (int32_t i = 0; i < n; ++i) {
+      IconWrite* spare = TakeSpare(cost[i]);
+      blocks[i] = spare;
+      if (spare != nullptr) cost[i] = spare->cost;
+      writer.held += cost[i];
     }
-    list->capacity = need;
   }
-  list->live = n;
+  bool copied = true;
+  for (int32_t i = 0; i < n && copied; ++i) {
+    if (blocks[i] == nullptr) {
+      blocks[i] = VirtualAlloc(nullptr, cost[i], MEM_COMMIT | MEM_RESERVE,
+                               PAGE_READWRITE);
+      copied = blocks[i] != nullptr;
+    }
+  }
+  if (!copied) {
+    // Out of memory: this list gets no files.
+    IconWrite* unused = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(writer.lock);
+      for (int32_t i = 0; i < n; ++i) {
+        writer.held -= cost[i];
+        if (blocks[i] == nullptr) continue;
+        auto* block = static_cast<IconWrite*>(blocks[i]);
+        block->next = unused;
+        unused = block;
+      }
+      writer.room.notify_all();
+    }
+    ReleaseAll(unused);
+    return;
+  }
   IconWrite* writes[kMaxWindows];
-  char* place = reinterpret_cast<char*>(list) + Aligned(sizeof(ListCopy));
   for (int32_t i = 0; i < n; ++i) {
-    writes[i] = PutWrite(place, folder, folderSize, records[i], list);
-    place += WriteSize(writes[i]->pathSize, writes[i]->size);
+    writes[i] = PutWrite(blocks[i], cost[i], folder, folderSize, records[i]);
   }
 
   std::unique_lock<std::mutex> hold(writer.lock);
-  ListCopy* unused = nullptr;
+  IconWrite* unused = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     IconWrite* write = writes[i];
     // A later write of a path makes a queued one of no use.
     if (IconWrite* old = Queued(write)) {
       Unlink(old);
-      if (--old->list->live == 0) Retire(old->list, &unused);
+      writer.held -= old->cost;
+      writer.room.notify_all();
+      Retire(old, &unused);
     }
     write->prev = writer.tail;
     (writer.tail ? writer.tail->next : writer.head) = write;

@@ -127,7 +127,7 @@ test('icon bursts: after 200 back-to-back asyncGetWindowList the memory goes bac
     sdk.waitFires();
     const want = (f, i) => f && f.size === 307200 && f.byte === i + 1 && f.uniform;
     for (let i = 0; i < 500 && !files('icons/', 50).every(want); ++i) await sleep(20);
-    await sleep(1000);  // the writer is idle, and has let its spares go
+    await sleep(1500);  // the writer has been idle long enough to let its spares go
     report('keptKb', status().rss - start.rss);
     report('files', files('icons/', 50).every(want));
     report('called', calls > 0);
