@@ -52,6 +52,7 @@ constexpr size_t kPage = 4096;
 // Blocks kept for the next lists while the writer is busy, at most; all go
 // back to the system once it has been idle for a while.
 constexpr size_t kSpareLimit = kHeldLimit / 2;
+constexpr int kMostSpares = 2 * kMaxWindows;
 constexpr std::chrono::milliseconds kLinger(1000);
 
 struct Writer {
@@ -63,6 +64,7 @@ struct Writer {
   size_t held = 0;                  // reserved by lists being copied, or queued
   IconWrite* spares = nullptr;      // by next; the latest freed first
   size_t spareBytes = 0;
+  int spareCount = 0;
   bool active = false;           // someone is draining the queue
   std::condition_variable work;  // a write was queued
 };
@@ -89,6 +91,7 @@ IconWrite* TakeSpare(size_t size) {
       IconWrite* spare = *at;
       *at = spare->next;
       writer.spareBytes -= spare->cost;
+      --writer.spareCount;
       return spare;
     }
   }
@@ -98,9 +101,13 @@ IconWrite* TakeSpare(size_t size) {
 // A written or replaced block: kept as a spare, or else added to *unused,
 // to be given back once the lock is let go.
 void Retire(IconWrite* write, IconWrite** unused) {
-  IconWrite** to =
-      writer.spareBytes + write->cost <= kSpareLimit ? &writer.spares : unused;
-  if (to == &writer.spares) writer.spareBytes += write->cost;
+  bool keep = writer.spareCount < kMostSpares &&
+              writer.spareBytes + write->cost <= kSpareLimit;
+  IconWrite** to = keep ? &writer.spares : unused;
+  if (keep) {
+    writer.spareBytes += write->cost;
+    ++writer.spareCount;
+  }
   write->next = *to;
   *to = write;
 }
@@ -201,6 +208,7 @@ void Finish(std::unique_lock<std::mutex>& hold) {
   IconWrite* spares = writer.spares;
   writer.spares = nullptr;
   writer.spareBytes = 0;
+  writer.spareCount = 0;
   hold.unlock();
   ReleaseAll(spares);
   hold.lock();
