@@ -63,6 +63,23 @@ const CASES = [
     'B\u00fcro\\*.png',
     ['delete dir B\xfcro\\', '7.png', 'value is 0'],
     ['B\u00fcro/7.txt']],
+  ['a code-page character in 0x80-0x9F converts without loss',
+    ['\u20ac/7.png'],
+    '\u20ac\\*.png',
+    ['delete dir \x80\\', '7.png', 'value is 0'],
+    []],
+  // Characters the code page lacks would become '?', which matches any one
+  // character: such a pattern deletes nothing.
+  ['a name the code page cannot carry deletes nothing',
+    ['icons/\u7a97\u53e3.png', 'icons/12.png', 'icons/ab.png', 'icons/keep-me.png', 'icons/zz.png'],
+    'icons\\\u7a97\u53e3.png',
+    ['delete dir icons\\', 'value is -1'],
+    ['icons/\u7a97\u53e3.png', 'icons/12.png', 'icons/ab.png', 'icons/keep-me.png', 'icons/zz.png']],
+  ['a wildcard after a character the code page lacks deletes nothing',
+    ['icons/keep-me.png', 'icons/\u03a9.png'],
+    'icons\\\u03a9*.png',
+    ['delete dir icons\\', 'value is -1'],
+    ['icons/keep-me.png', 'icons/\u03a9.png']],
 ];
 
 for (const [name, files, pattern, lines, left] of CASES) {
@@ -128,5 +145,12 @@ test('icon writers naming one file never mix their bytes', async () => {
   const sizes = { A: 307200, B: 300000 };
   assert.ok(r.value('seen').length >= 1);
   for (const w of r.value('seen')) assert.strictEqual(w.windowIconSize, sizes[w.windowTitle]);
-  assert.strictEqual(r.lines.filter((l) => l.startsWith('create ico file same_')).length, 80);
+  // A queued write that a later one of the same file replaces is never
+  // opened; the last write of each file always is.
+  const created = r.lines.filter((l) => l.startsWith('create ico file same_'));
+  for (let id = 1; id <= 40; ++id) {
+    const n = created.filter((l) => l === `create ico file same_${id}.png`).length;
+    assert.ok(n === 1 || n === 2, `same_${id}.png: ${n} lines`);
+  }
+  assert.strictEqual(created.length, created.filter((l) => /^create ico file same_\d+\.png$/.test(l)).length);
 });

@@ -230,7 +230,7 @@ test('a list reported before any asyncGetWindowList gets files and lines but no 
   assert.ok(!r.lines.some((l) => l.startsWith('count is ')));
 });
 
-test('folders: getWindowList keeps UTF-8, asyncGetWindowList converts; getWindowCount keeps it', async () => {
+test('folders: getWindowList and asyncGetWindowList both hold the folder converted; getWindowCount keeps it', async () => {
   const r = await runWinScenario(`${INIT}${WAIT_FILES}
     fs.mkdirSync('B\u00fcro');
     const got = [];
@@ -239,18 +239,61 @@ test('folders: getWindowList keeps UTF-8, asyncGetWindowList converts; getWindow
     sdk.fire('OnWindowList', { windows: [{ id: 3, title: 't', icon: 'ab' }] });
     sdk.waitFires();
     report('converted', Object.keys(await filesOf('B\u00fcro', { '3.png': 2 })));
-    // The UTF-8 bytes of the name are another name in the ANSI code page.
     addon.getWindowList('B\u00fcro\\\\');
-    sdk.fire('OnWindowList', { windows: [{ id: 4, title: 't', icon: 'ab' }] });
+    sdk.fire('OnWindowList', { windows: [{ id: 4, title: 't', icon: 'cd' }] });
     sdk.waitFires();
-    await sleep(200);
-    report('after', Object.keys(await filesOf('B\u00fcro', {})));
+    report('after', await filesOf('B\u00fcro', { '3.png': 2, '4.png': 2 }));
+    // Read as Windows-1252, the UTF-8 bytes of the name spell another folder.
+    report('entries', fs.readdirSync('.').filter((f) => !f.startsWith('scenario-')).sort());
     done();`);
   assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
   assert.deepStrictEqual(r.value('converted'), ['3.png']);
-  assert.deepStrictEqual(r.value('after'), ['3.png']);
+  assert.deepStrictEqual(r.value('after'), { '3.png': 'ab', '4.png': 'cd' });
+  assert.deepStrictEqual(r.value('entries'), ['B\u00fcro', 'QXSDK']);
   const raw = r.stdoutBytes.toString('latin1').split('\n');
   assert.ok(raw.includes('create ico file B\xfcro\\3.png'), raw.join('\n'));
+  assert.ok(raw.includes('create ico file B\xfcro\\4.png'), raw.join('\n'));
+});
+
+// [how the folder is held, folder text]: characters the ANSI code page
+// lacks would become '?', which names some other folder or file.
+const LOSSY_FOLDERS = [
+  ['getWindowList', 'icons\\\u7a97\u53e3\\'],
+  ['asyncGetWindowList', '\u03a9'],
+  ['getWindowList', 'a\ud800b_'],  // a lone surrogate
+];
+
+test('a folder the ANSI code page cannot carry gets no icon file, until a folder that it can', async () => {
+  const r = await runWinScenario(`${INIT}${WAIT_FILES}
+    fs.mkdirSync('icons/??', { recursive: true });
+    const got = [];
+    addon.asyncGetWindowList('first_', (list) => got.push(list.windowCount));
+    const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).flatMap((e) =>
+      e.isDirectory() ? walk(path.join(d, e.name)) : [path.join(d, e.name)]);
+    for (const [how, folder] of ${JSON.stringify(LOSSY_FOLDERS)}) {
+      if (how === 'getWindowList') addon.getWindowList(folder);
+      else addon.asyncGetWindowList(folder, (list) => got.push(list.windowCount));
+      sdk.fire('OnWindowList', { windows: [{ id: 5, title: 't', icon: 'ab' }, { id: 6, title: 'u' }] });
+      sdk.waitFires();
+      await sleep(150);
+    }
+    report('none', walk('.').filter((f) => f.endsWith('.png')));
+    addon.getWindowList('ok_');
+    sdk.fire('OnWindowList', { windows: [{ id: 7, title: 't', icon: 'ef' }] });
+    sdk.waitFires();
+    report('later', Object.keys(await filesOf('.', { 'ok_7.png': 2 })));
+    await sleep(100);
+    report('got', got);
+    done();`);
+  assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
+  assert.deepStrictEqual(r.value('none'), []);
+  assert.deepStrictEqual(r.value('later'), ['ok_7.png']);
+  // Each list still has its lines and its delivery.
+  assert.deepStrictEqual(r.value('got'), [2, 2, 2, 1]);
+  const lines = after(r);
+  assert.deepStrictEqual(lines.filter((l) => l.startsWith('create ico file ')), ['create ico file ok_7.png']);
+  assert.strictEqual(lines.filter((l) => l.startsWith('cur window count is ')).length, 4);
+  assert.strictEqual(lines.filter((l) => l === 'id = 5,icoSize is 2').length, 3);
 });
 
 test('a second asyncGetWindowList moves later lists to the new function', async () => {
@@ -282,4 +325,44 @@ test('asyncGetWindowList: the list arrives after the call returns, from the libr
   // The stand-in reports its three default windows shortly after the call.
   assert.deepStrictEqual(r.value('order'), ['returned', ['list', 3]]);
   assert.ok(r.lines.includes('count is 3,title is Stand-in Notes'));
+});
+
+// Each list is reported after the one before it returned, faster than
+// fifty 300 KB files can be written.
+test('lists reported faster than their files are written: each file ends with the latest list', async () => {
+  const LISTS = 12;
+  const r = await runWinScenario(`${INIT}
+    const fs = require('fs');
+    const sizes = [];
+    addon.asyncGetWindowList('q_', (list) => sizes.push(list.windowObjArray.map((w) => w.windowIconSize)));
+    for (let k = 0; k < ${LISTS}; ++k) {
+      const icon = Buffer.alloc(307200, 0x41 + k);
+      const windows = Array.from({ length: 50 }, (_, i) => ({ id: i + 1, title: 'w', icon, iconSize: 307200 - k }));
+      sdk.fire('OnWindowList', { windows });
+      sdk.waitFires();
+    }
+    const last = { size: 307200 - ${LISTS - 1}, byte: 0x41 + ${LISTS - 1} };
+    const read = () => Array.from({ length: 50 }, (_, i) => {
+      const name = 'q_' + (i + 1) + '.png';
+      if (!fs.existsSync(name)) return null;
+      const b = fs.readFileSync(name);
+      return { size: b.length, byte: b[0], uniform: b.every((x) => x === b[0]) };
+    });
+    const isLast = (f) => f && f.size === last.size && f.byte === last.byte && f.uniform;
+    for (let i = 0; i < 300 && !read().every(isLast); ++i) await sleep(20);
+    await sleep(300);  // a writer of an older list must not come after
+    report('files', read());
+    report('last', sizes[sizes.length - 1]);
+    done();`, { timeoutMs: 60000 });
+  assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
+  const want = { size: 307200 - (LISTS - 1), byte: 0x41 + LISTS - 1, uniform: true };
+  assert.deepStrictEqual(r.value('files'), Array(50).fill(want));
+  assert.deepStrictEqual(r.value('last'), Array(50).fill(307200 - (LISTS - 1)));
+  // Every list has its own lines; the files of the last list are written
+  // last, in window order.
+  const lines = after(r);
+  assert.strictEqual(lines.filter((l) => l === 'cur window count is 50').length, LISTS);
+  const created = lines.filter((l) => l.startsWith('create ico file '));
+  assert.ok(created.length >= 50 && created.length <= 50 * LISTS, `${created.length} files opened`);
+  assert.deepStrictEqual(created.slice(-50), Array.from({ length: 50 }, (_, i) => `create ico file q_${i + 1}.png`));
 });

@@ -156,6 +156,8 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCCH multiByte,
   return out.Result();
 }
 
+// Flags are not examined: Windows-1252 here has no best-fit mapping, so
+// WC_NO_BEST_FIT_CHARS changes nothing.
 int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWCH wide,
                         int wideCount, LPSTR multiByte, int multiByteCount,
                         LPCCH defaultChar, LPBOOL usedDefaultChar) {

@@ -14,12 +14,17 @@
 #define MAX_PATH 260
 #define CP_ACP 0
 #define CP_UTF8 65001
+#define WC_NO_BEST_FIT_CHARS 0x400
 #define TRUE 1
 #define FALSE 0
 #define _SH_DENYNO 0x40
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x1
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x2
 #define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x4
+#define MEM_COMMIT 0x1000
+#define MEM_RESERVE 0x2000
+#define MEM_RELEASE 0x8000
+#define PAGE_READWRITE 0x04
 
 using BOOL = int;
 using BYTE = unsigned char;
@@ -34,6 +39,8 @@ using LPCWSTR = const WCHAR*;
 using LPCWCH = const WCHAR*;
 using LPBOOL = BOOL*;
 using HANDLE = void*;
+using LPVOID = void*;
+using SIZE_T = size_t;
 using HMODULE = struct HINSTANCE__*;
 using FARPROC = intptr_t(WINAPI*)();
 
@@ -80,6 +87,12 @@ int _findclose(intptr_t handle);
 
 // Buffered file opened by a Windows path.
 FILE* _fsopen(const char* fileName, const char* mode, int shareFlag);
+
+// Pages straight from the system, zero-filled and given back on release:
+// committed read-write memory at an address of the system's choice only.
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType,
+                    DWORD protect);
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
 
 // Threads; CloseHandle of the result detaches.
 uintptr_t _beginthreadex(void* security, unsigned stackSize,

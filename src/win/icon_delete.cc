@@ -9,7 +9,8 @@ namespace {
 
 // 0 when the search found an entry, -1 when it found none.
 int32_t DeleteMatchingFiles(const char* pattern) {
-  std::unique_ptr<char[]> converted = Utf8ToAnsi(pattern);
+  bool lossy = false;
+  std::unique_ptr<char[]> converted = Utf8ToAnsi(pattern, &lossy);
   std::string text = converted.get();
   // The logged folder ends at the last backslash; the search also takes
   // '/' and a bare drive ("C:1*.png"), so deletions use the folder the
@@ -24,6 +25,9 @@ int32_t DeleteMatchingFiles(const char* pattern) {
   std::string folder =
       separator == std::string::npos ? "" : text.substr(0, separator + 1);
   WriteLine("delete dir " + logged);
+  // The code page's stand-in character is '?', which the search takes for
+  // any character: such a pattern names files the caller never named.
+  if (lossy) return -1;
 
   struct _finddata_t entry;
   intptr_t search = _findfirst(text.c_str(), &entry);

@@ -1,5 +1,5 @@
 // What the Windows bridge's files share: the ten event contexts, the eight
-// SDK callbacks, Utf8ToAnsi and detached worker threads.
+// SDK callbacks, Utf8ToAnsi, detached worker threads and the icon writer.
 #ifndef ZARVIK_WIN_WIN_BRIDGE_H_
 #define ZARVIK_WIN_WIN_BRIDGE_H_
 
@@ -50,8 +50,18 @@ void ZARVIK_SDK_CALL OnReverseNotify(const char* ip1, const char* ip2,
 
 // A new NUL-terminated text in the ANSI code page; never null.
 std::unique_ptr<char[]> Utf8ToAnsi(const char* text);
+// The same without best-fit mapping; *lossy tells whether a character could
+// not be carried (or the conversion failed).
+std::unique_ptr<char[]> Utf8ToAnsi(const char* text, bool* lossy);
 
 // Runs work on a new detached thread; false when none could be started.
 bool StartDetached(std::function<void()> work);
+
+// Has the icon files of one reported list written: folder, then each
+// record's id, then ".png", holding its first iconSize bytes. Copies what
+// it needs and returns; under a flood of lists it waits for room instead.
+// A list that cannot be copied gets no files.
+void WriteIconsLater(const char* folder, size_t folderSize,
+                     const WindowInfo* records, int32_t n);
 
 #endif  // ZARVIK_WIN_WIN_BRIDGE_H_

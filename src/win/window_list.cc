@@ -1,9 +1,10 @@
 // The window list: direct and reported lists, the icon files written for
 // each reported list, window choice, and deletion of icon files.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "stdout_line.h"
 #include "win_bridge.h"
@@ -12,42 +13,41 @@
 
 namespace {
 
-// The folder text before every icon file name; replaced on the JavaScript
-// thread, copied on the reporting thread.
+// The folder text before every icon file name, in the ANSI code page;
+// replaced on the JavaScript thread, copied on the reporting thread. A
+// folder the code page cannot carry names no folder: no file goes there.
 std::mutex& iconFolderLock = *new std::mutex();
 std::string& iconFolder = *new std::string();
-
-// Two lists reported close together may name the same files.
-std::mutex& iconWriteLock = *new std::mutex();
+bool iconFolderUsable = true;
 
 void SetIconFolder(const char* folder) {
+  bool lossy = false;
+  std::unique_ptr<char[]> converted = Utf8ToAnsi(folder, &lossy);
   std::lock_guard<std::mutex> lock(iconFolderLock);
-  iconFolder = folder;
+  iconFolder = converted.get();
+  iconFolderUsable = !lossy;
 }
 
-std::string IconFolder() {
+// A copy of the held folder for one list, or null when no icon file may be
+// written now (or memory is short). Freed with std::free.
+char* IconFolderCopy(size_t* size) {
   std::lock_guard<std::mutex> lock(iconFolderLock);
-  return iconFolder;
+  if (!iconFolderUsable) return nullptr;
+  *size = iconFolder.size();
+  auto* copy = static_cast<char*>(std::malloc(*size + 1));
+  if (copy != nullptr) std::memcpy(copy, iconFolder.c_str(), *size + 1);
+  return copy;
 }
 
-struct IconFile {
-  int32_t id;
-  std::vector<unsigned char> bytes;
-};
-
-void WriteWindowIcons(const std::string& folder,
-                      const std::vector<IconFile>& icons) {
-  for (const IconFile& icon : icons) {
-    std::string path = folder + std::to_string(icon.id) + ".png";
-    std::lock_guard<std::mutex> lock(iconWriteLock);
-    FILE* file = _fsopen(path.c_str(), "wb", _SH_DENYNO);
-    if (file == nullptr) continue;  // nothing to write to or close
-    WriteLine("create ico file " + path);
-    if (!icon.bytes.empty()) {
-      std::fwrite(icon.bytes.data(), 1, icon.bytes.size(), file);
-    }
-    std::fclose(file);
-  }
+// One flushed line, formatted on the stack: the callback allocates nothing
+// for its lines.
+template <typename... Values>
+void PrintLine(const char* format, Values... values) {
+  char line[64];
+  int size = std::snprintf(line, sizeof line, format, values...);
+  if (size <= 0) return;
+  std::fwrite(line, 1, static_cast<size_t>(size), stdout);
+  std::fflush(stdout);
 }
 
 void DeliverWindowList(uv_async_t* handle) {
@@ -74,26 +74,16 @@ void ZARVIK_SDK_CALL OnWindowList(WindowInfo* records, int32_t* count) {
   int32_t n = ClampWindowCount(reported);
   int32_t valid = records ? (n > 0 ? n : 0) : 0;
 
-  std::vector<IconFile> icons(valid);
-  for (int32_t i = 0; i < valid; ++i) {
-    const WindowInfo& record = records[i];
-    icons[i].id = record.id;
-    size_t size =
-        record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
-    if (size > sizeof record.icon) size = sizeof record.icon;
-    icons[i].bytes.assign(record.icon, record.icon + size);
-  }
-  std::string folder = IconFolder();
-  // Shared with the writer, not copied once more into it.
-  auto shared = std::make_shared<const std::vector<IconFile>>(std::move(icons));
-  if (!StartDetached([folder, shared] { WriteWindowIcons(folder, *shared); })) {
-    WriteWindowIcons(folder, *shared);  // no thread: better late than lost
+  size_t folderSize = 0;
+  if (char* folder = IconFolderCopy(&folderSize)) {
+    WriteIconsLater(folder, folderSize, records, valid);
+    std::free(folder);
   }
 
-  WriteLine("cur window count is " + std::to_string(reported));
+  PrintLine("cur window count is %d\n", static_cast<int>(reported));
   for (int32_t i = 0; i < valid; ++i) {
-    WriteLine("id = " + std::to_string(records[i].id) + ",icoSize is " +
-              std::to_string(records[i].iconSize));
+    PrintLine("id = %d,icoSize is %d\n", static_cast<int>(records[i].id),
+              static_cast<int>(records[i].iconSize));
   }
 
   PostSection post(windowListEvent);
@@ -137,7 +127,7 @@ int ZarvikProjectLib::SelectWindow(int32_t windowId) {
 
 int ZarvikProjectLib::AsyncGetWindowList(const char* folder,
                                          Nan::Callback* onWindowList) {
-  SetIconFolder(Utf8ToAnsi(folder).get());
+  SetIconFolder(folder);
   RegisterEvent(windowListEvent, onWindowList);
   auto request = SDK_ENTRY(senderApi, ZarvikasyncWindowList);
   return request ? request(senderApi->controlManager) : -1;

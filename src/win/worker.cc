@@ -1,5 +1,7 @@
 // Detached worker threads, started with the C runtime's _beginthreadex so a
 // thread that cannot start is reported instead of aborting the host.
+#include <new>
+
 #include "win_bridge.h"
 
 namespace {
@@ -14,7 +16,8 @@ unsigned __stdcall RunWork(void* arg) {
 }  // namespace
 
 bool StartDetached(std::function<void()> work) {
-  auto* owned = new std::function<void()>(std::move(work));
+  auto* owned = new (std::nothrow) std::function<void()>(std::move(work));
+  if (owned == nullptr) return false;
   uintptr_t thread = _beginthreadex(nullptr, 0, RunWork, owned, 0, nullptr);
   if (thread == 0) {
     delete owned;

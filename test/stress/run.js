@@ -5,7 +5,8 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 
 // One at a time: each file loads the machine on its own.
-const FILES = ['faults.js', 'exit_under_load.js', 'first_log.js', 'random_walk.js', 'lost_post.js', 'sanitizers.js'];
+const FILES = ['faults.js', 'icon_bursts.js', 'exit_under_load.js', 'first_log.js', 'random_walk.js', 'lost_post.js',
+  'sanitizers.js'];
 
 if (require.main === module && !process.env.NODE_TEST_CONTEXT) {
   let failed = false;

@@ -1,5 +1,6 @@
-# Test-only native of the reliability suite: drives the addon's own
-# event-context code from threads of its own.
+# Test-only natives of the reliability suite: a probe that drives the
+# addon's own event-context code from threads of its own, and a library
+# preloaded to make allocations or thread starts fail.
 {
   'variables': {
     'nan_dir': '<!(node -e "require(\'nan\')")',
@@ -12,6 +13,17 @@
       'cflags_cc': ['-std=c++17', '-O2', '-Wall', '-Wextra', '-isystem', '<(nan_dir)'],
       'cflags_cc!': ['-std=gnu++1y', '-std=gnu++17'],
       'libraries': ['-lpthread'],
+    },
+    {
+      'target_name': 'alloc_faults',
+      'type': 'shared_library',
+      'product_prefix': '',
+      'product_extension': 'so',
+      'product_dir': '<(PRODUCT_DIR)',
+      'sources': ['alloc_faults.cc'],
+      'cflags_cc': ['-std=c++17', '-O2', '-Wall', '-Wextra'],
+      'cflags_cc!': ['-std=gnu++1y', '-std=gnu++17'],
+      'libraries': ['-ldl'],
     },
   ],
 }

@@ -1,0 +1,327 @@
+// The icon writer: the files of every reported list go through one queue,
+// drained by one thread at a time, whose memory has a fixed bound however
+// fast lists come. Each pending file is one block straight from the system,
+// reused while the writer is busy and given back when it is idle: the heap
+// would keep what a burst of reporting threads left in their arenas long
+// after the files are written. Nothing here throws (the addon is built
+// without exceptions): a block that cannot be had is an answer.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "win_bridge.h"
+#include "zarvik_project_lib.h"
+
+namespace {
+
+constexpr char kLinePrefix[] = "create ico file ";
+constexpr size_t kPrefixSize = sizeof kLinePrefix - 1;
+// Longer paths cannot be opened on Windows; "-2147483648.png" is the
+// longest name.
+constexpr size_t kLongestPath = 32767;
+constexpr size_t kLongestName = 15;
+
+// One pending file, in one block: this header, its line
+// ("create ico file <path>\n"), its path with a NUL, its icon bytes.
+struct IconWrite {
+  IconWrite* next;  // queue order
+  IconWrite* prev;
+  IconWrite* sameBucket;  // the index's chain
+  size_t bucket;
+  size_t pathSize;
+  size_t size;  // icon bytes
+  size_t cost;  // the whole block
+
+  char* Line() { return reinterpret_cast<char*>(this + 1); }
+  size_t LineSize() const { return kPrefixSize + pathSize + 1; }
+  char* Path() { return Line() + LineSize(); }
+  unsigned char* Bytes() {
+    return reinterpret_cast<unsigned char*>(Path() + pathSize + 1);
+  }
+};
+
+// Bytes reserved or queued at most: four lists of fifty full icons and
+// their block rounding. A list that would pass it waits on its reporting
+// thread.
+constexpr size_t kHeldLimit =
+    4 * kMaxWindows * (sizeof(WindowInfo::icon) + 8192);
+constexpr size_t kBuckets = 1024;
+constexpr size_t kPage = 4096;
+// Blocks kept for the next lists while the writer is busy, at most; all go
+// back to the system once it has been idle for a while.
+constexpr size_t kSpareLimit = kHeldLimit / 2;
+constexpr int kMostSpares = 2 * kMaxWindows;
+constexpr std::chrono::milliseconds kLinger(1000);
+
+struct Writer {
+  std::mutex lock;
+  std::condition_variable room;  // held went down
+  IconWrite* head = nullptr;     // in the order the lists were reported
+  IconWrite* tail = nullptr;
+  IconWrite* index[kBuckets] = {};  // the queued write of each path
+  size_t held = 0;                  // reserved by lists being copied, or queued
+  IconWrite* spares = nullptr;      // by next; the latest freed first
+  size_t spareBytes = 0;
+  int spareCount = 0;
+  bool active = false;           // someone is draining the queue
+  std::condition_variable work;  // a write was queued
+};
+
+// Never destroyed: a writer or a report may still run while the process
+// exits.
+Writer& writer = *new Writer();
+
+// The icon's first iconSize bytes, never more than its field.
+size_t IconBytes(const WindowInfo& record) {
+  size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
+  return size < sizeof record.icon ? size : sizeof record.icon;
+}
+
+size_t BlockSize(size_t pathSize, size_t iconSize) {
+  size_t size = sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) + iconSize;
+  return (size + kPage - 1) / kPage * kPage;
+}
+
+// A spare of at least size bytes, the latest freed first, or null.
+IconWrite* TakeSpare(size_t size) {
+  for (IconWrite** at = &writer.spares; *at; at = &(*at)->next) {
+    if ((*at)->cost >= size) {
+      IconWrite* spare = *at;
+      *at = spare->next;
+      writer.spareBytes -= spare->cost;
+      --writer.spareCount;
+      return spare;
+    }
+  }
+  return nullptr;
+}
+
+// A written or replaced block: kept as a spare, or else added to *unused,
+// to be given back once the lock is let go.
+void Retire(IconWrite* write, IconWrite** unused) {
+  bool keep = writer.spareCount < kMostSpares &&
+              writer.spareBytes + write->cost <= kSpareLimit;
+  IconWrite** to = keep ? &writer.spares : unused;
+  if (keep) {
+    writer.spareBytes += write->cost;
+    ++writer.spareCount;
+  }
+  write->next = *to;
+  *to = write;
+}
+
+void ReleaseAll(IconWrite* blocks) {
+  while (blocks != nullptr) {
+    IconWrite* next = blocks->next;
+    VirtualFree(blocks, 0, MEM_RELEASE);
+    blocks = next;
+  }
+}
+
+size_t BucketOf(const char* path, size_t size) {
+  size_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(path[i])) * 16777619u;
+  }
+  return hash % kBuckets;
+}
+
+int NameOf(const WindowInfo& record, char (&name)[kLongestName + 1]) {
+  return std::snprintf(name, sizeof name, "%d.png",
+                       static_cast<int>(record.id));
+}
+
+// Lays one record's write out in block, of capacity bytes.
+IconWrite* PutWrite(void* block, size_t capacity, const char* folder,
+                    size_t folderSize, const WindowInfo& record) {
+  char name[kLongestName + 1];
+  size_t nameSize = static_cast<size_t>(NameOf(record, name));
+  size_t pathSize = folderSize + nameSize;
+  size_t size = IconBytes(record);
+  auto* write = static_cast<IconWrite*>(block);
+  *write = IconWrite{nullptr, nullptr, nullptr, 0, pathSize, size, capacity};
+  char* line = write->Line();
+  std::memcpy(line, kLinePrefix, kPrefixSize);
+  std::memcpy(line + kPrefixSize, folder, folderSize);
+  std::memcpy(line + kPrefixSize + folderSize, name, nameSize);
+  line[kPrefixSize + pathSize] = '\n';
+  std::memcpy(write->Path(), line + kPrefixSize, pathSize);
+  write->Path()[pathSize] = '\0';
+  if (size > 0) std::memcpy(write->Bytes(), record.icon, size);
+  write->bucket = BucketOf(write->Path(), pathSize);
+  return write;
+}
+
+void WriteIcon(IconWrite* icon) {
+  FILE* file = _fsopen(icon->Path(), "wb", _SH_DENYNO);
+  if (file == nullptr) return;  // nothing to write to or close
+  std::fwrite(icon->Line(), 1, icon->LineSize(), stdout);
+  std::fflush(stdout);
+  if (icon->size > 0) std::fwrite(icon->Bytes(), 1, icon->size, file);
+  std::fclose(file);
+}
+
+// Takes a write out of the queue and the index.
+void Unlink(IconWrite* write) {
+  (write->prev ? write->prev->next : writer.head) = write->next;
+  (write->next ? write->next->prev : writer.tail) = write->prev;
+  IconWrite** link = &writer.index[write->bucket];
+  while (*link != write) link = &(*link)->sameBucket;
+  *link = write->sameBucket;
+}
+
+// The queued write of the same path, or null.
+IconWrite* Queued(IconWrite* write) {
+  for (IconWrite* at = writer.index[write->bucket]; at; at = at->sameBucket) {
+    if (at->pathSize == write->pathSize &&
+        std::memcmp(at->Path(), write->Path(), write->pathSize) == 0) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+// Writes until nothing is queued, the lock let go around each file.
+void Drain(std::unique_lock<std::mutex>& hold) {
+  while (IconWrite* write = writer.head) {
+    Unlink(write);
+    hold.unlock();
+    WriteIcon(write);
+    hold.lock();
+    writer.held -= write->cost;
+    writer.room.notify_all();
+    IconWrite* unused = nullptr;
+    Retire(write, &unused);
+    if (unused != nullptr) {
+      hold.unlock();
+      ReleaseAll(unused);
+      hold.lock();
+    }
+  }
+}
+
+// The writer is idle: its spares go back to the system.
+void Finish(std::unique_lock<std::mutex>& hold) {
+  writer.active = false;
+  IconWrite* spares = writer.spares;
+  writer.spares = nullptr;
+  writer.spareBytes = 0;
+  writer.spareCount = 0;
+  hold.unlock();
+  ReleaseAll(spares);
+  hold.lock();
+}
+
+// The writer thread waits a while for the next list before it ends, so
+// that lists in a row reuse its spares and its thread.
+void WriterThread() {
+  std::unique_lock<std::mutex> hold(writer.lock);
+  do {
+    Drain(hold);
+  } while (writer.work.wait_for(hold, kLinger,
+                                [] { return writer.head != nullptr; }));
+  Finish(hold);
+}
+
+// Sees that someone drains the queue: a new thread, or this one when none
+// can start.
+void StartWriter(std::unique_lock<std::mutex>& hold) {
+  if (writer.head == nullptr) return;
+  if (writer.active) {
+    writer.work.notify_one();
+    return;
+  }
+  writer.active = true;
+  hold.unlock();
+  bool started = StartDetached(WriterThread);
+  hold.lock();
+  if (!started) {
+    Drain(hold);  // better late than lost
+    Finish(hold);
+  }
+}
+
+}  // namespace
+
+void WriteIconsLater(const char* folder, size_t folderSize,
+                     const WindowInfo* records, int32_t n) {
+  if (records == nullptr || n <= 0) return;
+  if (n > kMaxWindows) n = kMaxWindows;
+  if (folderSize + kLongestName > kLongestPath) return;  // opens nothing
+  size_t cost[kMaxWindows];
+  size_t need = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    char name[kLongestName + 1];
+    cost[i] =
+        BlockSize(folderSize + NameOf(records[i], name), IconBytes(records[i]));
+    need += cost[i];
+  }
+  void* blocks[kMaxWindows];
+  {
+    std::unique_lock<std::mutex> hold(writer.lock);
+    while (writer.held > 0 && writer.held + need > kHeldLimit) {
+      StartWriter(hold);
+      if (writer.held > 0 && writer.held + need > kHeldLimit) {
+        writer.room.wait(hold);
+      }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      IconWrite* spare = TakeSpare(cost[i]);
+      blocks[i] = spare;
+      if (spare != nullptr) cost[i] = spare->cost;
+      writer.held += cost[i];
+    }
+  }
+  bool copied = true;
+  for (int32_t i = 0; i < n && copied; ++i) {
+    if (blocks[i] == nullptr) {
+      blocks[i] = VirtualAlloc(nullptr, cost[i], MEM_COMMIT | MEM_RESERVE,
+                               PAGE_READWRITE);
+      copied = blocks[i] != nullptr;
+    }
+  }
+  if (!copied) {
+    // Out of memory: this list gets no files.
+    IconWrite* unused = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(writer.lock);
+      for (int32_t i = 0; i < n; ++i) {
+        writer.held -= cost[i];
+        if (blocks[i] == nullptr) continue;
+        auto* block = static_cast<IconWrite*>(blocks[i]);
+        block->next = unused;
+        unused = block;
+      }
+      writer.room.notify_all();
+    }
+    ReleaseAll(unused);
+    return;
+  }
+  IconWrite* writes[kMaxWindows];
+  for (int32_t i = 0; i < n; ++i) {
+    writes[i] = PutWrite(blocks[i], cost[i], folder, folderSize, records[i]);
+  }
+
+  std::unique_lock<std::mutex> hold(writer.lock);
+  IconWrite* unused = nullptr;
+  for (int32_t i = 0; i < n; ++i) {
+    IconWrite* write = writes[i];
+    // A later write of a path makes a queued one of no use.
+    if (IconWrite* old = Queued(write)) {
+      Unlink(old);
+      writer.held -= old->cost;
+      writer.room.notify_all();
+      Retire(old, &unused);
+    }
+    write->prev = writer.tail;
+    (writer.tail ? writer.tail->next : writer.head) = write;
+    writer.tail = write;
+    write->sameBucket = writer.index[write->bucket];
+    writer.index[write->bucket] = write;
+  }
+  StartWriter(hold);
+  hold.unlock();
+  ReleaseAll(unused);
+}
