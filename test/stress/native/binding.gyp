@@ -21,6 +21,8 @@
       'product_extension': 'so',
       'product_dir': '<(PRODUCT_DIR)',
       'sources': ['alloc_faults.cc'],
+      # It defines mmap and mmap64 both, which these defines make one name.
+      'defines!': ['_FILE_OFFSET_BITS=64', '_LARGEFILE_SOURCE'],
       'cflags_cc': ['-std=c++17', '-O2', '-Wall', '-Wextra'],
       'cflags_cc!': ['-std=gnu++1y', '-std=gnu++17'],
       'libraries': ['-ldl'],
