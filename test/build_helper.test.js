@@ -10,6 +10,7 @@ const os = require('os');
 const path = require('path');
 const { spawn, spawnSync } = require('child_process');
 const { root } = require('./support/addons');
+const { missingTools } = require('./support/tools');
 
 const BUILD = path.join(root, 'scripts', 'build.js');
 
@@ -118,10 +119,9 @@ test('builds into one folder run one at a time', async () => {
   }
 });
 
-const haveObjcxx = spawnSync('sh', ['-c', 'command -v clang++ && command -v gnustep-config']).status === 0;
 
 test('Objective-C++ compiles: installed headers say nothing, our own headers keep their warnings',
-  { skip: !haveObjcxx && 'needs clang++ and GNUstep' }, () => {
+  { skip: missingTools('clang', 'gnustep') }, () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zarvik-objcxx-'));
     try {
       // An unused parameter: -Wextra's warning, unless it is a system header.

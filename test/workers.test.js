@@ -6,7 +6,6 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const { runWinScenario, paths: winPaths } = require('./support/scenario');
 const { runMacScenario, paths: macPaths } = require('./support/mac_scenario');
 
@@ -66,7 +65,6 @@ function assertExit(r, code) {
 const BRIDGES = [
   {
     name: 'Windows bridge',
-    skip: !fs.existsSync(winPaths.ADDON) || !fs.existsSync(winPaths.CONTROL),
     addon: winPaths.ADDON,
     run: runWinScenario,
     before: 'sdk.setAutoReports(false);',
@@ -101,7 +99,6 @@ const BRIDGES = [
   },
   {
     name: 'macOS bridge',
-    skip: !fs.existsSync(macPaths.ADDON) || !fs.existsSync(macPaths.CONTROL),
     addon: macPaths.ADDON,
     run: runMacScenario,
     before: '',
@@ -137,12 +134,10 @@ const DELIVERED = `(m) => {
 }`;
 
 for (const bridge of BRIDGES) {
-  const { skip } = bridge;
   const scenario = (body, options) =>
     bridge.run(`${mainPrelude(bridge.addon, bridge.register)}\n${bridge.before}\n${body}`, options);
 
-  test(`${bridge.name}: events reach the callbacks of the worker that registered them`, { skip },
-    async () => {
+  test(`${bridge.name}: events reach the callbacks of the worker that registered them`, async () => {
       const r = await scenario(`
         await start();
         const delivered = ${DELIVERED};
@@ -162,7 +157,7 @@ for (const bridge of BRIDGES) {
   ];
   for (const [how, end, code] of ENDINGS) {
     test(`${bridge.name}: a worker that ends ${how} while reports go on leaves a working process`,
-      { skip }, async () => {
+      async () => {
         const r = await scenario(`
           const { exit } = await start();
           const reporting = ${bridge.reporting};
@@ -182,7 +177,7 @@ for (const bridge of BRIDGES) {
   }
 
   test(`${bridge.name}: process.exit(7) in the main thread while a worker holds the addon and reports go on`,
-    { skip }, async () => {
+    async () => {
       const r = await scenario(`
         await start();
         report('second', load());
