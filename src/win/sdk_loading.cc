@@ -30,17 +30,7 @@ WidePath Widen(const char* ascii) {
 // The path lines print the ANSI form, as they did when the paths were read
 // in ANSI: a character the code page lacks shows as its default character.
 std::string AnsiText(const WidePath& path) {
-  if (path.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0,
-                                 nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string text(size, '\0');
-  if (WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, &text[0], size, nullptr,
-                          nullptr) <= 0) {
-    return std::string();
-  }
-  text.pop_back();  // the NUL
-  return text;
+  return WideToAnsi(path.c_str()).get();
 }
 
 // The folder the SDK folder lies under: the current directory for node and

@@ -1,5 +1,6 @@
 // What the Windows bridge's files share: the ten event contexts, the eight
-// SDK callbacks, Utf8ToAnsi, detached worker threads and the icon writer.
+// SDK callbacks, the ANSI conversions, detached worker threads and the icon
+// writer.
 #ifndef ZARVIK_WIN_WIN_BRIDGE_H_
 #define ZARVIK_WIN_WIN_BRIDGE_H_
 
@@ -48,11 +49,11 @@ void ZARVIK_SDK_CALL OnHeartbeatRecovered();
 void ZARVIK_SDK_CALL OnReverseNotify(const char* ip1, const char* ip2,
                                      const char* name, const char* pin);
 
-// A new NUL-terminated text in the ANSI code page; never null.
-std::unique_ptr<char[]> Utf8ToAnsi(const char* text);
-// The same without best-fit mapping; *lossy tells whether a character could
-// not be carried (or the conversion failed).
-std::unique_ptr<char[]> Utf8ToAnsi(const char* text, bool* lossy);
+// A new NUL-terminated text in the ANSI code page; never null. Given lossy:
+// without best-fit mapping, and *lossy tells whether a character could not
+// be carried (or the conversion failed).
+std::unique_ptr<char[]> Utf8ToAnsi(const char* text, bool* lossy = nullptr);
+std::unique_ptr<char[]> WideToAnsi(const WCHAR* wide, bool* lossy = nullptr);
 
 // Runs work on a new detached thread; false when none could be started.
 bool StartDetached(std::function<void()> work);
