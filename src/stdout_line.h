@@ -7,10 +7,15 @@
 #include <sstream>
 #include <string>
 
+// A whole line, its '\n' included, from memory the caller holds.
+inline void WriteLineBytes(const char* line, size_t size) {
+  std::fwrite(line, 1, size, stdout);
+  std::fflush(stdout);
+}
+
 inline void WriteLine(std::string text) {
   text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  WriteLineBytes(text.data(), text.size());
 }
 
 // A pointer as standard output streams print one.

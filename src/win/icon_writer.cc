@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "stdout_line.h"
 #include "win_bridge.h"
 #include "zarvik_project_lib.h"
 
@@ -157,8 +158,7 @@ IconWrite* PutWrite(void* block, size_t capacity, const char* folder,
 void WriteIcon(IconWrite* icon) {
   FILE* file = _fsopen(icon->Path(), "wb", _SH_DENYNO);
   if (file == nullptr) return;  // nothing to write to or close
-  std::fwrite(icon->Line(), 1, icon->LineSize(), stdout);
-  std::fflush(stdout);
+  WriteLineBytes(icon->Line(), icon->LineSize());
   if (icon->size > 0) std::fwrite(icon->Bytes(), 1, icon->size, file);
   std::fclose(file);
 }

@@ -45,9 +45,7 @@ template <typename... Values>
 void PrintLine(const char* format, Values... values) {
   char line[64];
   int size = std::snprintf(line, sizeof line, format, values...);
-  if (size <= 0) return;
-  std::fwrite(line, 1, static_cast<size_t>(size), stdout);
-  std::fflush(stdout);
+  if (size > 0) WriteLineBytes(line, static_cast<size_t>(size));
 }
 
 void DeliverWindowList(uv_async_t* handle) {
