@@ -1,6 +1,7 @@
 // Shared by the reliability suite. Its files sit under test/, which the
 // normal run walks too: there they only report themselves skipped.
 'use strict';
+const os = require('os');
 const STRESS = process.env.ZARVIK_STRESS === '1';
 const skip = STRESS ? false : 'reliability suite: npm run test:stress';
 // The macOS halves fail like any other test when the macOS addon is missing.
@@ -20,6 +21,20 @@ async function pool(items, n, job) {
   return results;
 }
 
+// Runs runOne(i) for i below count, n at a time (half the cores unless
+// given); returns a line for each run whose result ok() refuses, with how
+// it ended and the end of its stderr.
+async function failedRuns(count, runOne, ok, n = Math.max(2, Math.floor(os.cpus().length / 2))) {
+  const bad = [];
+  await pool([...Array(count).keys()], n, async (i) => {
+    const r = await runOne(i);
+    if (!ok(r)) {
+      bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(-500)} ${r.error || ''}`);
+    }
+  });
+  return bad;
+}
+
 // A small deterministic generator (mulberry32): a seed replays a walk.
 function random(seed) {
   let a = seed >>> 0;
@@ -32,4 +47,4 @@ function random(seed) {
   };
 }
 
-module.exports = { STRESS, skip, macSkip, pool, random };
+module.exports = { STRESS, skip, macSkip, pool, failedRuns, random };

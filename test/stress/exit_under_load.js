@@ -4,10 +4,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const os = require('os');
-const { runWinScenario } = require('../support/scenario');
-const { runMacScenario } = require('../support/mac_scenario');
-const { skip, macSkip, pool } = require('./common');
+const { runWinScenario, paths: winPaths } = require('../support/scenario');
+const { runMacScenario, paths: macPaths } = require('../support/mac_scenario');
+const { skip, macSkip, failedRuns } = require('./common');
 
 const RUNS = 100;
 
@@ -34,13 +33,8 @@ const script = (wait) => `
   process.exit(7);`;
 
 test('exit while stand-in threads post and workers wait in the stand-in', { skip, timeout: 240000 }, async () => {
-  const bad = [];
-  await pool([...Array(RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
-    const r = await runWinScenario(script(i % 40), { timeoutMs: 30000 });
-    if (r.exitCode !== 7 || r.signal) {
-      bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(0, 500)} ${r.error || ''}`);
-    }
-  });
+  const bad = await failedRuns(RUNS, (i) => runWinScenario(script(i % 40), { timeoutMs: 30000 }),
+    (r) => r.exitCode === 7 && !r.signal);
   assert.deepStrictEqual(bad, []);
 });
 
@@ -68,14 +62,9 @@ const macScript = (wait) => `
   process.exit(7);`;
 
 test('macOS addon: exit while its pump runs and framework threads report', { skip: macSkip, timeout: 240000 }, async () => {
-  const bad = [];
-  await pool([...Array(RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
-    // Across the pump's pause: while it sleeps, and about when it queues.
-    const r = await runMacScenario(macScript((i * 13) % 250), { timeoutMs: 30000 });
-    if (r.exitCode !== 7 || r.signal || r.unpooled.length) {
-      bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(-500)} ${r.error || ''}`);
-    }
-  });
+  // Across the pump's pause: while it sleeps, and about when it queues.
+  const bad = await failedRuns(RUNS, (i) => runMacScenario(macScript((i * 13) % 250), { timeoutMs: 30000 }),
+    (r) => r.exitCode === 7 && !r.signal && r.unpooled.length === 0);
   assert.deepStrictEqual(bad, []);
 });
 
@@ -84,8 +73,6 @@ test('macOS addon: exit while its pump runs and framework threads report', { ski
 // its contexts (and the macOS pump feeds its loop); the main thread then
 // exits at once or a little later.
 const WORKER_RUNS = 40;
-const { paths: winPaths } = require('../support/scenario');
-const { paths: macPaths } = require('../support/mac_scenario');
 
 const inWorker = (addonFile, register, fires, i) => `
   const { Worker } = require('worker_threads');
@@ -130,13 +117,8 @@ const WORKER_CASES = [
 for (const [name, caseSkip, run, addonFile, register, fires] of WORKER_CASES) {
   test(`${name} in a worker: the worker ends while threads post, then the process exits`,
     { skip: caseSkip, timeout: 240000 }, async () => {
-      const bad = [];
-      await pool([...Array(WORKER_RUNS).keys()], Math.max(2, Math.floor(os.cpus().length / 2)), async (i) => {
-        const r = await run(inWorker(addonFile, register, fires, i), { timeoutMs: 30000 });
-        if (r.exitCode !== 7 || r.signal) {
-          bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} ${r.stderr.slice(-500)} ${r.error || ''}`);
-        }
-      });
+      const bad = await failedRuns(WORKER_RUNS, (i) => run(inWorker(addonFile, register, fires, i), { timeoutMs: 30000 }),
+        (r) => r.exitCode === 7 && !r.signal);
       assert.deepStrictEqual(bad, []);
     });
 }

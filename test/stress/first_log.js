@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const os = require('os');
 const { runMacScenario } = require('../support/mac_scenario');
-const { macSkip, pool } = require('./common');
+const { macSkip, failedRuns } = require('./common');
 
 const RUNS = 1000;
 
@@ -19,12 +19,8 @@ const script = `
   process.exit(7);`;
 
 test('macOS addon: 24 framework threads logging their first line together', { skip: macSkip, timeout: 240000 }, async () => {
-  const bad = [];
-  await pool([...Array(RUNS).keys()], Math.max(2, os.cpus().length), async (i) => {
-    const r = await runMacScenario(script, { timeoutMs: 30000 });
-    if (r.exitCode !== 7 || r.signal || r.systemLog.length !== 24) {
-      bad.push(`run ${i}: exit ${r.exitCode} signal ${r.signal} timedOut ${r.timedOut} lines ${r.systemLog.length} ${r.stderr.slice(-300)}`);
-    }
-  });
+  // Every line must arrive: the stderr tail of a failed run shows which did.
+  const bad = await failedRuns(RUNS, () => runMacScenario(script, { timeoutMs: 30000 }),
+    (r) => r.exitCode === 7 && !r.signal && r.systemLog.length === 24, Math.max(2, os.cpus().length));
   assert.deepStrictEqual(bad, []);
 });
