@@ -52,9 +52,17 @@ const child = spawn(process.execPath,
   [path.join(__dirname, 'casting_road.js'), ...(mac ? ['--mac'] : [])],
   { cwd: work, stdio: ['ignore', log, log, 'pipe'] });
 child.stdio[3].pipe(process.stdout);
+// What the road left in its icon folder: the macOS bridge has no window
+// list, so it writes none.
+function iconNote() {
+  const icons = path.join(work, 'icons');
+  const files = fs.existsSync(icons) ? fs.readdirSync(icons).filter((f) => f.endsWith('.png')) : [];
+  if (files.length > 0) return `${files.length} icon files in ${icons}`;
+  return mac ? 'no icon files (the macOS bridge has no window list)' : `no icon files in ${icons}`;
+}
 child.on('close', (code, signal) => {
   fs.closeSync(log);
-  console.log(`icon files in ${path.join(work, 'icons')}, the SDK's own lines in ${logFile}`);
+  console.log(`${iconNote()}, the SDK's own lines in ${logFile}`);
   if (code !== 0) console.log(`the road ended with ${signal || `exit code ${code}`}`);
   process.exitCode = code === 0 ? 0 : 1;
 });

@@ -127,7 +127,8 @@ function expectedOutput(bridge, r, shown, separator) {
   return [
     `casting road on the ${bridge === 'win' ? 'Windows' : 'macOS'} bridge; work folder ${r.work}`,
     ...lines,
-    `icon files in ${path.join(r.work, 'icons')}, the SDK's own lines in ${path.join(r.work, 'sdk.log')}`,
+    `${bridge === 'win' ? `3 icon files in ${path.join(r.work, 'icons')}` : 'no icon files (the macOS bridge has no window list)'}` +
+      `, the SDK's own lines in ${path.join(r.work, 'sdk.log')}`,
   ];
 }
 
