@@ -72,7 +72,7 @@ for (const sanitized of [false, true]) {
 
 for (const [name, file] of Object.entries(ADDONS)) {
   test(`${name} addon: hostile arguments neither crash nor throw`, async () => {
-    const r = await runNode(SCRIPT(built(file)), { timeoutMs: 60000 });
+    const r = await runNode(SCRIPT(built(file)), { timeoutMs: 60000, gnustep: name === 'mac' });
     assert.strictEqual(r.signal, null, r.stderr);
     assert.strictEqual(r.exitCode, 0, r.stderr + (r.error || ''));
     assert.deepStrictEqual(r.value('thrown'), []);

@@ -7,13 +7,17 @@ const fs = require('fs');
 const path = require('path');
 const { spawn } = require('child_process');
 const { ADDONS, built, root } = require('./support/addons');
-const { killOnExit } = require('./support/child');
+const { killOnExit, makeTempDir, removeTempDir } = require('./support/child');
+const { gnustepEnv } = require('./support/gnustep_env');
 
 // Runs the example as a user does and removes its work folder afterwards.
+// On the macOS bridge GNUstep's per-user folders are a folder of the run's
+// own (r.gnustep, removed by the caller).
 function runExample(args) {
+  const gnustep = args.includes('--mac') ? makeTempDir('zarvik-gnustep-') : null;
+  const env = { ...process.env, ZARVIK_ADDON_BRIDGE: undefined, ...(gnustep && gnustepEnv(gnustep)) };
   return new Promise((resolve) => {
-    const child = killOnExit(spawn('npm', ['run', '--silent', 'example', '--', ...args],
-      { cwd: root, env: { ...process.env, ZARVIK_ADDON_BRIDGE: undefined } }));
+    const child = killOnExit(spawn('npm', ['run', '--silent', 'example', '--', ...args], { cwd: root, env }));
     const out = [];
     const err = [];
     child.stdout.on('data', (d) => out.push(d));
@@ -30,7 +34,7 @@ function runExample(args) {
         ? fs.readdirSync(path.join(work, 'icons')).sort()
           .map((f) => [f, fs.readFileSync(path.join(work, 'icons', f))]) : [];
       if (work && work.includes('zarvik-example-')) fs.rmSync(work, { recursive: true, force: true });
-      resolve({ exitCode, stderr: Buffer.concat(err).toString('utf8'), lines, work, sdkLog, icons });
+      resolve({ exitCode, stderr: Buffer.concat(err).toString('utf8'), lines, work, sdkLog, icons, gnustep });
     });
   });
 }
@@ -151,9 +155,10 @@ test('the example runs the casting road on the Windows bridge, one line per step
     [['101.png', 79, 0x89504e47], ['202.png', 79, 0x89504e47], ['303.png', 79, 0x89504e47]]);
 });
 
-test('the example runs the macOS-bridge build with --mac, the stand-in frameworks playing the receiver', async () => {
+test('the example runs the macOS-bridge build with --mac, the stand-in frameworks playing the receiver', async (t) => {
   built(ADDONS.mac);
   const r = await runExample(['--mac']);
+  t.after(() => removeTempDir(r.gnustep));
   assert.strictEqual(r.exitCode, 0, r.stderr + r.lines.join('\n'));
   assert.ok(r.work, r.lines[0]);
   assert.deepStrictEqual(roadOf(r), expectedOutput('mac', r, r.work, '/'));
@@ -170,4 +175,6 @@ test('the example runs the macOS-bridge build with --mac, the stand-in framework
   }
   assert.ok(log.some((l) => l.endsWith('OnZarvikSessionStatus status:3')), 'sdk.log lacks the status line');
   assert.deepStrictEqual(r.icons, []);
+  // The road's GNUstep took its defaults' lock in the run's own folders.
+  assert.ok(fs.existsSync(path.join(r.gnustep, 'GNUstep', 'Defaults', '.lck')), 'GNUstep used other folders');
 });

@@ -28,7 +28,7 @@ async function load(dir, bridge) {
     report('keys', Object.keys(addon));
     report('screens', addon.getScreenCount());
     done();
-  `, { cwd, env: { ZARVIK_ADDON_BRIDGE: bridge } });
+  `, { cwd, env: { ZARVIK_ADDON_BRIDGE: bridge }, gnustep: bridge === 'mac' });
   removeTempDir(cwd);
   assert.strictEqual(r.error, undefined);
   assert.strictEqual(r.exitCode, 0, r.stderr);

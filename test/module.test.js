@@ -14,7 +14,7 @@ for (const [name, file] of Object.entries(ADDONS)) {
       const addon = require(${JSON.stringify(built(file))});
       report('keys', Object.keys(addon));
       report('kinds', Object.values(addon).map((v) => typeof v));
-      done();`);
+      done();`, { gnustep: name === 'mac' });
     assert.strictEqual(r.exitCode, 0, r.stderr);
     assert.deepStrictEqual(r.value('keys'), METHODS);
     assert.ok(r.value('kinds').every((k) => k === 'function'));

@@ -140,7 +140,7 @@ test('the README\'s values without SDK and on macOS are what the addons return',
     report('before', ${calls}.map((m) => addon[m]()));
     addon.initQXSdk(0, ${JSON.stringify(cwd)}, () => {});
     report('after', ${calls}.map((m) => addon[m]()));
-    done();`, { cwd });
+    done();`, { cwd, gnustep: true });
   assert.strictEqual(mac.exitCode, 0, mac.stderr);
   let macChecked = 0;
   rows.forEach((r, i) => {

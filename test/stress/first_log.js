@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const os = require('os');
+const util = require('util');
 const { runMacScenario } = require('../support/mac_scenario');
 const { macSkip, failedRuns } = require('./common');
 
@@ -19,8 +20,11 @@ const script = `
   process.exit(7);`;
 
 test('macOS addon: 24 framework threads logging their first line together', { skip: macSkip, timeout: 240000 }, async () => {
-  // Every line must arrive: the stderr tail of a failed run shows which did.
-  const bad = await failedRuns(RUNS, () => runMacScenario(script, { timeoutMs: 30000 }),
-    (r) => r.exitCode === 7 && !r.signal && r.systemLog.length === 24, Math.max(2, os.cpus().length));
+  // Every line must arrive, and nothing but them, however many runs go side
+  // by side: the stderr tail of a failed run shows which did.
+  const lines = Array(24).fill('connect Status:3');
+  const ok = (r) => r.exitCode === 7 && !r.signal && util.isDeepStrictEqual(r.systemLog, lines);
+  const bad = await failedRuns(RUNS, () => runMacScenario(script, { timeoutMs: 30000 }), ok,
+    Math.max(2, os.cpus().length));
   assert.deepStrictEqual(bad, []);
 });

@@ -8,6 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
+const { gnustepEnv } = require('./gnustep_env');
 
 const UNDEFINED = '$undefined';
 
@@ -84,14 +85,18 @@ let scripts = 0;
 
 // script: the body of an async function; it should end with done().
 // options: cwd (default: a new temp folder, removed when the run ends), env,
-// timeoutMs (the child is killed then), nodeArgs, prelude.
+// timeoutMs (the child is killed then), nodeArgs, prelude; gnustep: true for
+// a run that loads the macOS-bridge addon, whose GNUstep then keeps its
+// per-user folders in cwd (see gnustep_env.js).
 function runNode(script, options = {}) {
   const cwd = options.cwd || makeTempDir();
   const ownFolder = !options.cwd;
   const file = path.join(cwd, `scenario-${process.pid}-${Date.now()}-${scripts++}.js`);
   const cleanup = () => (ownFolder ? removeTempDir(cwd) : fs.rmSync(file, { force: true }));
+  let env;
   try {
     fs.writeFileSync(file, `${PRELUDE}${options.prelude || ''}\n(async () => {\n${script}\n})().catch((e) => { report('$error', String(e && e.stack || e)); process.exit(97); });\n`);
+    env = { ...process.env, ...(options.gnustep ? gnustepEnv(cwd) : {}), ...(options.env || {}) };
   } catch (e) {
     cleanup();
     return Promise.reject(e);
@@ -99,7 +104,7 @@ function runNode(script, options = {}) {
   return new Promise((resolve) => {
     const child = spawn(process.execPath, [...(options.nodeArgs || []), file], {
       cwd,
-      env: { ...process.env, ...(options.env || {}) },
+      env,
       stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
     });
     liveChildren.set(child, 'SIGKILL');

@@ -14,6 +14,9 @@
 //   r.systemLog (NSLog texts, prefix removed), r.unpooled (GNUstep's own
 //   complaints about an object autoreleased with no pool open: a missing
 //   @autoreleasepool), r.stderr, r.error.
+// The child's GNUstep keeps its per-user folders (defaults and their lock)
+// in tmp, so that runs side by side share nothing and none writes to the
+// user's home folder.
 //
 // In the script's scope, besides report(name, value), sleep(ms) and tmp
 // (the scenario's own temporary folder, its current directory):
@@ -80,6 +83,7 @@ async function runMacScenario(script, options = {}) {
     const result = await runNode(script, {
       cwd: tmp,
       env: options.env,
+      gnustep: true,
       timeoutMs: options.timeoutMs,
       nodeArgs: options.nodeArgs,
       prelude: prelude(tmp),
