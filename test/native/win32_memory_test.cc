@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "win32_layer.h"
 
@@ -22,8 +26,25 @@ long VmSizeKb() {
   return at ? std::strtol(at + 7, nullptr, 10) : -1;
 }
 
+// The protection of the mapping that holds address, as /proc shows it.
+std::string Protection(const void* address) {
+  std::ifstream maps("/proc/self/maps");
+  auto at = reinterpret_cast<uintptr_t>(address);
+  for (std::string line; std::getline(maps, line);) {
+    uintptr_t start = 0, end = 0;
+    char protection[5] = {};
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %4s", &start, &end,
+                    protection) == 3 &&
+        start <= at && at < end) {
+      return protection;
+    }
+  }
+  return "";
+}
+
 // Each region takes whole 64 KB granules from a granule's start, as on
-// Windows; the pages past the size asked for are reserved, not committed.
+// Windows; the pages past the size asked for are reserved, not committed,
+// so touching them faults.
 TEST(MemoryTest, RegionsReserveWholeGranules) {
   const struct {
     size_t size, committed, reserved;
@@ -42,9 +63,9 @@ TEST(MemoryTest, RegionsReserveWholeGranules) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(region) % 65536, 0u) << c.size;
     EXPECT_EQ(after - before, static_cast<long>(c.reserved / 1024)) << c.size;
     std::memset(region, 1, c.committed);
+    EXPECT_EQ(Protection(region), "rw-p") << c.size;
     if (c.committed < c.reserved) {
-      EXPECT_DEATH(static_cast<volatile char*>(region)[c.committed] = 1, "")
-          << c.size;
+      EXPECT_EQ(Protection(region + c.committed), "---p") << c.size;
     }
     EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
     EXPECT_EQ(VmSizeKb(), before) << c.size;
