@@ -268,9 +268,14 @@ test('small icons queued behind a stalled file keep the address space within the
     report('last', last());
     done();`, {
     timeoutMs: 60000,
-    // One heap for every thread, and large blocks given back when freed:
-    // else the allocator's own reservations blur the figure.
-    env: { MALLOC_ARENA_MAX: '1', MALLOC_MMAP_THRESHOLD_: '65536' },
+    // One heap for every thread, and large blocks given back when freed
+    // (by a sanitizer's allocator too): else the allocator's own
+    // reservations blur the figure.
+    env: {
+      MALLOC_ARENA_MAX: '1',
+      MALLOC_MMAP_THRESHOLD_: '65536',
+      ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'quarantine_size_mb=0'].filter(Boolean).join(':'),
+    },
   });
   assert.strictEqual(r.exitCode, 0, r.stderr + r.error);
   const growth = r.value('growthKb');
