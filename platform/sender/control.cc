@@ -119,6 +119,18 @@ int32_t StandInFire(const char* callback, const StandInPayload* payload,
 
 int64_t StandInWaitFires() { return standin::WaitFires(); }
 
+int32_t StandInCallbackTimes(int64_t* microseconds, int32_t size) {
+  State& state = Instance();
+  uint32_t most = std::min(state.timed.load(), State::kMostTimed);
+  int32_t n = 0;
+  for (; n < static_cast<int32_t>(most); ++n) {
+    int64_t micros = state.callbackMicros[n];
+    if (micros < 0) break;  // still being written
+    if (microseconds != nullptr && n < size) microseconds[n] = micros;
+  }
+  return n;
+}
+
 size_t StandInCallLog(char* buffer, size_t size) {
   State& state = Instance();
   std::string json = "[";

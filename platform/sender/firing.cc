@@ -61,7 +61,7 @@ const char* TextOrNull(const std::optional<std::string>& text) {
   return text ? text->c_str() : nullptr;
 }
 
-void Invoke(const Blocks& blocks, const Fire& fire) {
+bool Call(const Blocks& blocks, const Fire& fire) {
   const SenderCallbacks* c = blocks.callbacks;
   const auto byte = static_cast<SdkBool>(fire.value);
   switch (fire.callback) {
@@ -95,9 +95,23 @@ void Invoke(const Blocks& blocks, const Fire& fire) {
                         TextOrNull(fire.texts[2]), TextOrNull(fire.texts[3]));
       break;
     default:
-      return;
+      return false;
   }
-  ++Instance().fired;
+  return true;
+}
+
+// One call, timed as the library's thread sees it.
+void Invoke(const Blocks& blocks, const Fire& fire) {
+  auto start = std::chrono::steady_clock::now();
+  if (!Call(blocks, fire)) return;
+  auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  State& state = Instance();
+  if (state.timed.load(std::memory_order_relaxed) < State::kMostTimed) {
+    uint32_t slot = state.timed.fetch_add(1);
+    if (slot < State::kMostTimed) state.callbackMicros[slot] = took.count();
+  }
+  ++state.fired;
 }
 
 void FireRepeatedly(std::shared_ptr<const Fire> fire, int32_t times,

@@ -47,6 +47,10 @@ struct StandInPayload {
      int32_t times))                                                         \
   /* Joins every fire thread; returns the callbacks fired since reset. */    \
   X(StandInWaitFires, int64_t, ())                                           \
+  /* How long each of the first 1024 fired callbacks since reset took to */  \
+  /* return, in microseconds, in the order they returned: the first size */  \
+  /* copied; returns how many have returned. Waits for nothing. */           \
+  X(StandInCallbackTimes, int32_t, (int64_t * microseconds, int32_t size))   \
   /* The call log as a JSON array; copied when size allows; returns its */   \
   /* length plus one. */                                                     \
   X(StandInCallLog, size_t, (char* buffer, size_t size))                     \

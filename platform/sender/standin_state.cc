@@ -53,6 +53,8 @@ void ResetLocked(State& state) {
   state.log.clear();
   state.quiet = false;
   state.fired = 0;
+  for (auto& micros : state.callbackMicros) micros = -1;
+  state.timed = 0;
 }
 
 bool OnMainThread() { return ThreadId() == static_cast<long>(getpid()); }

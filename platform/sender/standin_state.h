@@ -51,6 +51,12 @@ struct State {
   std::atomic<bool> quiet{false};    // no log entries
   std::vector<std::thread> threads;  // fire threads not yet joined
   std::atomic<int64_t> fired{0};
+  // How long the first fired callbacks took to return, in microseconds, in
+  // the order they returned; -1 in a slot not yet written. Without a lock,
+  // so that floods of fires time the same as before.
+  static constexpr uint32_t kMostTimed = 1024;
+  std::atomic<int64_t> callbackMicros[kMostTimed];
+  std::atomic<uint32_t> timed{0};
 };
 
 // Never destroyed: fire threads may still run while the process exits.

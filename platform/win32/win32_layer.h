@@ -25,6 +25,7 @@
 #define MEM_RESERVE 0x2000
 #define MEM_RELEASE 0x8000
 #define PAGE_READWRITE 0x04
+#define MOVEFILE_REPLACE_EXISTING 0x1
 
 using BOOL = int;
 using BYTE = unsigned char;
@@ -63,6 +64,9 @@ HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL DeleteFileA(LPCSTR fileName);
+// Moves a file over another in one step; MOVEFILE_REPLACE_EXISTING only.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+DWORD GetCurrentProcessId();
 BOOL CloseHandle(HANDLE handle);
 
 // CP_UTF8 and CP_ACP (Windows-1252) only.
@@ -90,6 +94,7 @@ FILE* _fsopen(const char* fileName, const char* mode, int shareFlag);
 
 // Pages straight from the system, zero-filled and given back on release:
 // committed read-write memory at an address of the system's choice only.
+// Each region reserves whole 64 KB granules, as on Windows.
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType,
                     DWORD protect);
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);

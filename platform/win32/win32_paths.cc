@@ -1,5 +1,6 @@
 // Windows paths over POSIX ones (drive Z: is the POSIX root, and
 // WIN32_LAYER_DRIVE_<L> maps drive L), and the calls that take or give one.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,6 +276,24 @@ BOOL DeleteFileA(LPCSTR fileName) {
              ? TRUE
              : FALSE;
 }
+
+// NB: MOVEFILE_REPLACE_EXISTING only. A folder on either side fails, as
+// Windows refuses that flag for folders; rename already replaces a file in
+// one step and fails across file systems, as a move without copying does.
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  std::string from, to;
+  if (flags != MOVEFILE_REPLACE_EXISTING ||
+      !win32_layer::ToPosixPath(existingFileName, &from) ||
+      !win32_layer::ToPosixPath(newFileName, &to)) {
+    return FALSE;
+  }
+  struct stat info;
+  if (lstat(from.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return FALSE;
+  if (lstat(to.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return FALSE;
+  return rename(from.c_str(), to.c_str()) == 0 ? TRUE : FALSE;
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 // Share flags have no POSIX counterpart; every open shares.
 FILE* _fsopen(const char* fileName, const char* mode, int /*shareFlag*/) {

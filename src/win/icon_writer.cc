@@ -1,12 +1,16 @@
 // The icon writer: the files of every reported list go through one queue,
-// drained by one thread at a time, whose memory has a fixed bound however
-// fast lists come. Each pending file is one block straight from the system,
-// reused while the writer is busy and given back when it is idle: the heap
-// would keep what a burst of reporting threads left in their arenas long
-// after the files are written. Nothing here throws (the addon is built
-// without exceptions): a block that cannot be had is an answer.
+// drained by one thread at a time, whose address space has a fixed bound
+// however fast lists come and however long a file takes; a reporting
+// thread never waits for it, and a file is only ever replaced by a whole
+// icon. Each pending file is one block straight from the system, reused
+// while the writer is busy and given back when it is idle: the heap would
+// keep what a burst of reporting threads left in their arenas long after
+// the files are written. Nothing here throws (the addon is built without
+// exceptions): a block that cannot be had is an answer.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -23,9 +27,15 @@ constexpr size_t kPrefixSize = sizeof kLinePrefix - 1;
 // longest name.
 constexpr size_t kLongestPath = 32767;
 constexpr size_t kLongestName = 15;
+// A file is written under its path followed by ".<process id>-<n>.tmp" and
+// moved over its path once whole. Such a name matches no "*.png", nor does
+// its 8.3 short name (whose extension is "TMP").
+constexpr char kTempFormat[] = ".%lu-%lu.tmp";
+constexpr size_t kLongestSuffix = 1 + 10 + 1 + 10 + 4;
 
 // One pending file, in one block: this header, its line
-// ("create ico file <path>\n"), its path with a NUL, its icon bytes.
+// ("create ico file <path>\n"), its path with a NUL, room for its
+// temporary path with a NUL, its icon bytes.
 struct IconWrite {
   IconWrite* next;  // queue order
   IconWrite* prev;
@@ -38,18 +48,27 @@ struct IconWrite {
   char* Line() { return reinterpret_cast<char*>(this + 1); }
   size_t LineSize() const { return kPrefixSize + pathSize + 1; }
   char* Path() { return Line() + LineSize(); }
+  char* TempPath() { return Path() + pathSize + 1; }
   unsigned char* Bytes() {
-    return reinterpret_cast<unsigned char*>(Path() + pathSize + 1);
+    return reinterpret_cast<unsigned char*>(TempPath() + pathSize +
+                                            kLongestSuffix + 1);
   }
 };
 
-// Bytes reserved or queued at most: four lists of fifty full icons and
-// their block rounding. A list that would pass it waits on its reporting
-// thread.
+// Windows reserves address space for each VirtualAlloc in 64 KB granules,
+// so a block costs that much of a 32-bit host's 2 GB however small it is.
+constexpr size_t kGranule = 65536;
+
+constexpr size_t Granules(size_t size) {
+  return (size + kGranule - 1) / kGranule * kGranule;
+}
+
+// Address space held at most, spare blocks included: four lists of fifty
+// full icons. A list that would pass it makes the oldest queued files give
+// way; one that still finds no room gets no files.
 constexpr size_t kHeldLimit =
-    4 * kMaxWindows * (sizeof(WindowInfo::icon) + 8192);
+    4 * kMaxWindows * Granules(sizeof(WindowInfo::icon) + 8192);
 constexpr size_t kBuckets = 1024;
-constexpr size_t kPage = 4096;
 // Blocks kept for the next lists while the writer is busy, at most; all go
 // back to the system once it has been idle for a while.
 constexpr size_t kSpareLimit = kHeldLimit / 2;
@@ -58,12 +77,14 @@ constexpr std::chrono::milliseconds kLinger(1000);
 
 struct Writer {
   std::mutex lock;
-  std::condition_variable room;  // held went down
-  IconWrite* head = nullptr;     // in the order the lists were reported
+  IconWrite* head = nullptr;  // in the order the lists were reported
   IconWrite* tail = nullptr;
   IconWrite* index[kBuckets] = {};  // the queued write of each path
-  size_t held = 0;                  // reserved by lists being copied, or queued
-  IconWrite* spares = nullptr;      // by next; the latest freed first
+  // Every block held or promised: queued, being written, being copied by
+  // a reporting thread, or spare.
+  size_t held = 0;
+  size_t queued = 0;
+  IconWrite* spares = nullptr;  // by next; the latest freed first
   size_t spareBytes = 0;
   int spareCount = 0;
   bool active = false;           // someone is draining the queue
@@ -74,6 +95,9 @@ struct Writer {
 // exits.
 Writer& writer = *new Writer();
 
+// Numbers the temporary files, so that no two writes share one.
+std::atomic<uint32_t> tempCount{0};
+
 // The icon's first iconSize bytes, never more than its field.
 size_t IconBytes(const WindowInfo& record) {
   size_t size = record.iconSize > 0 ? static_cast<size_t>(record.iconSize) : 0;
@@ -81,8 +105,8 @@ size_t IconBytes(const WindowInfo& record) {
 }
 
 size_t BlockSize(size_t pathSize, size_t iconSize) {
-  size_t size = sizeof(IconWrite) + kPrefixSize + 2 * (pathSize + 1) + iconSize;
-  return (size + kPage - 1) / kPage * kPage;
+  return Granules(sizeof(IconWrite) + kPrefixSize + 3 * (pathSize + 1) +
+                  kLongestSuffix + iconSize);
 }
 
 // A spare of at least size bytes, the latest freed first, or null.
@@ -99,18 +123,29 @@ IconWrite* TakeSpare(size_t size) {
   return nullptr;
 }
 
-// A written or replaced block: kept as a spare, or else added to *unused,
-// to be given back once the lock is let go.
+void KeepSpare(IconWrite* write) {
+  writer.spareBytes += write->cost;
+  ++writer.spareCount;
+  write->next = writer.spares;
+  writer.spares = write;
+}
+
+// A block given back: added to *unused, to be released once the lock is
+// let go.
+void Unhold(IconWrite* write, IconWrite** unused) {
+  writer.held -= write->cost;
+  write->next = *unused;
+  *unused = write;
+}
+
+// A written or replaced block: kept as a spare, or else given back.
 void Retire(IconWrite* write, IconWrite** unused) {
-  bool keep = writer.spareCount < kMostSpares &&
-              writer.spareBytes + write->cost <= kSpareLimit;
-  IconWrite** to = keep ? &writer.spares : unused;
-  if (keep) {
-    writer.spareBytes += write->cost;
-    ++writer.spareCount;
+  if (writer.spareCount < kMostSpares &&
+      writer.spareBytes + write->cost <= kSpareLimit) {
+    KeepSpare(write);
+  } else {
+    Unhold(write, unused);
   }
-  write->next = *to;
-  *to = write;
 }
 
 void ReleaseAll(IconWrite* blocks) {
@@ -150,17 +185,31 @@ IconWrite* PutWrite(void* block, size_t capacity, const char* folder,
   line[kPrefixSize + pathSize] = '\n';
   std::memcpy(write->Path(), line + kPrefixSize, pathSize);
   write->Path()[pathSize] = '\0';
+  std::memcpy(write->TempPath(), write->Path(), pathSize);
   if (size > 0) std::memcpy(write->Bytes(), record.icon, size);
   write->bucket = BucketOf(write->Path(), pathSize);
   return write;
 }
 
+// Writes the icon beside its file and moves it over the file only when
+// the write and the close succeeded, so that a file that was there stays
+// whole when the disk is full or the write fails, and a reader never sees
+// half an icon. The line names the file the icon is for.
 void WriteIcon(IconWrite* icon) {
-  FILE* file = _fsopen(icon->Path(), "wb", _SH_DENYNO);
+  char* temp = icon->TempPath();
+  std::snprintf(temp + icon->pathSize, kLongestSuffix + 1, kTempFormat,
+                static_cast<unsigned long>(GetCurrentProcessId()),
+                static_cast<unsigned long>(++tempCount));
+  FILE* file = _fsopen(temp, "wb", _SH_DENYNO);
   if (file == nullptr) return;  // nothing to write to or close
   WriteLineBytes(icon->Line(), icon->LineSize());
-  if (icon->size > 0) std::fwrite(icon->Bytes(), 1, icon->size, file);
-  std::fclose(file);
+  bool whole = icon->size == 0 ||
+               std::fwrite(icon->Bytes(), 1, icon->size, file) == icon->size;
+  // The close writes out what the buffer still holds, and can fail too.
+  whole = std::fclose(file) == 0 && whole;
+  if (!whole || !MoveFileExA(temp, icon->Path(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(temp);
+  }
 }
 
 // Takes a write out of the queue and the index.
@@ -170,6 +219,17 @@ void Unlink(IconWrite* write) {
   IconWrite** link = &writer.index[write->bucket];
   while (*link != write) link = &(*link)->sameBucket;
   *link = write->sameBucket;
+  writer.queued -= write->cost;
+}
+
+void Enqueue(IconWrite* write) {
+  write->next = nullptr;
+  write->prev = writer.tail;
+  (writer.tail ? writer.tail->next : writer.head) = write;
+  writer.tail = write;
+  write->sameBucket = writer.index[write->bucket];
+  writer.index[write->bucket] = write;
+  writer.queued += write->cost;
 }
 
 // The queued write of the same path, or null.
@@ -183,6 +243,48 @@ IconWrite* Queued(IconWrite* write) {
   return nullptr;
 }
 
+// Finds blocks for the n writes of a list, of cost[i] bytes each: spares
+// where they fit (blocks[i]), else room to allocate one, made by giving
+// back other spares and then the oldest queued writes, which are never
+// opened. False, with nothing taken, when the blocks held by writes being
+// written or by lists being copied leave no room.
+bool MakeRoom(size_t* cost, void** blocks, int32_t n, IconWrite** unused) {
+  size_t fresh = 0;  // to allocate
+  size_t taken = 0;  // spares taken
+  for (int32_t i = 0; i < n; ++i) {
+    IconWrite* spare = TakeSpare(cost[i]);
+    blocks[i] = spare;
+    if (spare != nullptr) {
+      cost[i] = spare->cost;
+      taken += spare->cost;
+    } else {
+      fresh += cost[i];
+    }
+  }
+  size_t pinned = writer.held - writer.queued - writer.spareBytes - taken;
+  if (pinned + taken + fresh > kHeldLimit) {
+    for (int32_t i = 0; i < n; ++i) {
+      if (blocks[i] != nullptr) KeepSpare(static_cast<IconWrite*>(blocks[i]));
+    }
+    return false;
+  }
+  while (writer.held + fresh > kHeldLimit &&
+         (writer.spares != nullptr || writer.head != nullptr)) {
+    IconWrite* gone = writer.spares;
+    if (gone != nullptr) {
+      writer.spares = gone->next;
+      writer.spareBytes -= gone->cost;
+      --writer.spareCount;
+    } else {
+      gone = writer.head;
+      Unlink(gone);
+    }
+    Unhold(gone, unused);
+  }
+  writer.held += fresh;
+  return true;
+}
+
 // Writes until nothing is queued, the lock let go around each file.
 void Drain(std::unique_lock<std::mutex>& hold) {
   while (IconWrite* write = writer.head) {
@@ -190,8 +292,6 @@ void Drain(std::unique_lock<std::mutex>& hold) {
     hold.unlock();
     WriteIcon(write);
     hold.lock();
-    writer.held -= write->cost;
-    writer.room.notify_all();
     IconWrite* unused = nullptr;
     Retire(write, &unused);
     if (unused != nullptr) {
@@ -206,6 +306,7 @@ void Drain(std::unique_lock<std::mutex>& hold) {
 void Finish(std::unique_lock<std::mutex>& hold) {
   writer.active = false;
   IconWrite* spares = writer.spares;
+  writer.held -= writer.spareBytes;
   writer.spares = nullptr;
   writer.spareBytes = 0;
   writer.spareCount = 0;
@@ -249,31 +350,24 @@ void WriteIconsLater(const char* folder, size_t folderSize,
                      const WindowInfo* records, int32_t n) {
   if (records == nullptr || n <= 0) return;
   if (n > kMaxWindows) n = kMaxWindows;
-  if (folderSize + kLongestName > kLongestPath) return;  // opens nothing
+  // Longer temporary paths could not be opened.
+  if (folderSize + kLongestName + kLongestSuffix > kLongestPath) return;
   size_t cost[kMaxWindows];
-  size_t need = 0;
   for (int32_t i = 0; i < n; ++i) {
     char name[kLongestName + 1];
     cost[i] =
         BlockSize(folderSize + NameOf(records[i], name), IconBytes(records[i]));
-    need += cost[i];
   }
   void* blocks[kMaxWindows];
+  IconWrite* unused = nullptr;
+  bool room;
   {
-    std::unique_lock<std::mutex> hold(writer.lock);
-    while (writer.held > 0 && writer.held + need > kHeldLimit) {
-      StartWriter(hold);
-      if (writer.held > 0 && writer.held + need > kHeldLimit) {
-        writer.room.wait(hold);
-      }
-    }
-    for (int32_t i = 0; i < n; ++i) {
-      IconWrite* spare = TakeSpare(cost[i]);
-      blocks[i] = spare;
-      if (spare != nullptr) cost[i] = spare->cost;
-      writer.held += cost[i];
-    }
+    std::lock_guard<std::mutex> hold(writer.lock);
+    room = MakeRoom(cost, blocks, n, &unused);
   }
+  ReleaseAll(unused);
+  unused = nullptr;
+  if (!room) return;  // this list gets no files
   bool copied = true;
   for (int32_t i = 0; i < n && copied; ++i) {
     if (blocks[i] == nullptr) {
@@ -284,19 +378,13 @@ void WriteIconsLater(const char* folder, size_t folderSize,
   }
   if (!copied) {
     // Out of memory: this list gets no files.
-    IconWrite* unused = nullptr;
     {
       std::lock_guard<std::mutex> hold(writer.lock);
-      for (int32_t i = 0; i < n; ++i) {
-        writer.held -= cost[i];
-        if (blocks[i] == nullptr) continue;
-        auto* block = static_cast<IconWrite*>(blocks[i]);
-        block->next = unused;
-        unused = block;
-      }
-      writer.room.notify_all();
+      for (int32_t i = 0; i < n; ++i) writer.held -= cost[i];
     }
-    ReleaseAll(unused);
+    for (int32_t i = 0; i < n; ++i) {
+      if (blocks[i] != nullptr) VirtualFree(blocks[i], 0, MEM_RELEASE);
+    }
     return;
   }
   IconWrite* writes[kMaxWindows];
@@ -305,21 +393,13 @@ void WriteIconsLater(const char* folder, size_t folderSize,
   }
 
   std::unique_lock<std::mutex> hold(writer.lock);
-  IconWrite* unused = nullptr;
   for (int32_t i = 0; i < n; ++i) {
-    IconWrite* write = writes[i];
     // A later write of a path makes a queued one of no use.
-    if (IconWrite* old = Queued(write)) {
+    if (IconWrite* old = Queued(writes[i])) {
       Unlink(old);
-      writer.held -= old->cost;
-      writer.room.notify_all();
       Retire(old, &unused);
     }
-    write->prev = writer.tail;
-    (writer.tail ? writer.tail->next : writer.head) = write;
-    writer.tail = write;
-    write->sameBucket = writer.index[write->bucket];
-    writer.index[write->bucket] = write;
+    Enqueue(writes[i]);
   }
   StartWriter(hold);
   hold.unlock();

@@ -60,8 +60,9 @@ bool StartDetached(std::function<void()> work);
 
 // Has the icon files of one reported list written: folder, then each
 // record's id, then ".png", holding its first iconSize bytes. Copies what
-// it needs and returns; under a flood of lists it waits for room instead.
-// A list that cannot be copied gets no files.
+// it needs and returns, never waiting for the writer: under a flood of
+// lists the oldest pending files give way. A list that cannot be copied,
+// or that finds no room beside lists being copied, gets no files.
 void WriteIconsLater(const char* folder, size_t folderSize,
                      const WindowInfo* records, int32_t n);
 

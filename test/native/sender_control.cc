@@ -207,6 +207,19 @@ void WaitFires(const Info& info) {
   info.GetReturnValue().Set(static_cast<double>(Self(info).StandInWaitFires()));
 }
 
+// callbackTimes() -> [milliseconds]: how long each of the first 1024 fired
+// callbacks took, in the order they returned; waits for no fire thread
+void CallbackTimes(const Info& info) {
+  std::vector<int64_t> times(1024);
+  const int32_t n = Self(info).StandInCallbackTimes(times.data(), times.size());
+  times.resize(std::min<size_t>(n, times.size()));
+  v8::Local<v8::Array> list = Nan::New<v8::Array>();
+  for (size_t i = 0; i < times.size(); ++i) {
+    Nan::Set(list, i, Nan::New<v8::Number>(times[i] / 1000.0));
+  }
+  info.GetReturnValue().Set(list);
+}
+
 // calls() -> [{fn, args, mainThread, thread}]
 void Calls(const Info& info) {
   Control& c = Self(info);
@@ -296,6 +309,7 @@ void Open(const Info& info) {
       {"setAutoReports", SetAutoReports},
       {"fire", Fire},
       {"waitFires", WaitFires},
+      {"callbackTimes", CallbackTimes},
       {"calls", Calls},
       {"clearCalls", ClearCalls},
       {"controlManager", ControlManager},

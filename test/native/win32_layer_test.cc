@@ -511,6 +511,50 @@ TEST_F(LayerTest, DeleteFileRemovesFilesOnly) {
   EXPECT_FALSE(fs::exists(root_ / "cur/b.png"));
 }
 
+TEST_F(LayerTest, MoveFileReplacesFilesOnly) {
+  const struct {
+    const char* from;
+    const char* to;
+    DWORD flags;
+    bool moved;
+  } cases[] = {
+      {"D:\\new.tmp", "D:\\old.png", MOVEFILE_REPLACE_EXISTING, true},
+      {"D:\\new.tmp", "D:\\none.png", MOVEFILE_REPLACE_EXISTING, true},
+      {"new.tmp", "..\\old.png", MOVEFILE_REPLACE_EXISTING, true},
+      {"D:\\new.tmp", "D:\\icons", MOVEFILE_REPLACE_EXISTING, false},
+      {"D:\\icons", "D:\\old.png", MOVEFILE_REPLACE_EXISTING, false},
+      {"D:\\gone.tmp", "D:\\old.png", MOVEFILE_REPLACE_EXISTING, false},
+      {"D:\\new.tmp", "E:\\old.png", MOVEFILE_REPLACE_EXISTING, false},
+      {"D:\\new.tmp", "D:\\none.png", 0, false},  // unsupported
+  };
+  for (const auto& c : cases) {
+    for (const fs::path& folder : {root_, root_ / "cur"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path() != root_ / "cur") fs::remove_all(entry.path());
+      }
+    }
+    fs::create_directory(root_ / "icons");
+    Write(root_ / "new.tmp", "new");
+    Write(root_ / "cur/new.tmp", "new");
+    Write(root_ / "old.png", "old");
+    EXPECT_EQ(MoveFileExA(c.from, c.to, c.flags), c.moved ? TRUE : FALSE)
+        << c.from << " " << c.to;
+    std::string from = PosixOf(c.from);
+    std::string to = PosixOf(c.to);
+    if (c.moved) {
+      std::ifstream in(to, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+      EXPECT_FALSE(fs::exists(from)) << c.from;
+    } else {
+      EXPECT_TRUE(fs::is_directory(root_ / "icons"));
+      std::ifstream in(root_ / "old.png", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+      EXPECT_TRUE(fs::exists(root_ / "new.tmp"));
+    }
+  }
+  EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+}
+
 TEST_F(LayerTest, FsopenOpensByWindowsPath) {
   FILE* file = _fsopen("D:\\B\xFCro.png", "wb", _SH_DENYNO);
   ASSERT_NE(file, nullptr);
