@@ -20,6 +20,8 @@ async function run(script) {
 }
 
 const tick = 'await new Promise((resolve) => setImmediate(resolve));';
+// Waits, on a busy machine as long as it takes, until n tasks have run.
+const ranAtLeast = (n) => `for (let t = 0; t < 10000 && probe.ran().length < ${n}; t += 10) await sleep(10);`;
 
 test('tasks queued before the loop turns run in one completion, in order', async () => {
   const ran = await run(`probe.queue(['a', 'b', 'c']); ${tick} ${tick}`);
@@ -30,7 +32,7 @@ test('a task queued by another thread while a batch runs waits for a later compl
   // The batch's task waits for the other thread: a lock held while tasks
   // run would never let that thread queue.
   const ran = await run(`probe.queueDuringBatch(); probe.queue(['same batch']);
-    await sleep(50);`);
+    ${ranAtLeast(4)}`);
   assert.deepStrictEqual(ran.map(([, tag]) => tag),
     ['early', 'after late was queued', 'same batch', 'late']);
   assert.strictEqual(ran[2][0], ran[0][0]);
@@ -38,7 +40,7 @@ test('a task queued by another thread while a batch runs waits for a later compl
 });
 
 test('tasks from several threads each run once, each thread\'s in its order', async () => {
-  const ran = await run('probe.queueFromThreads(8, 200); await sleep(100);');
+  const ran = await run(`probe.queueFromThreads(8, 200); ${ranAtLeast(8 * 200)}`);
   assert.strictEqual(ran.length, 8 * 200);
   const seen = new Map();
   for (const [, tag] of ran) {
