@@ -106,13 +106,23 @@ class PostSection {
 // JavaScript thread: asks for one more delivery of an armed context.
 inline void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
 
+// The posts PostEvent leaves out of line: to a context that is not armed on
+// the main thread's loop.
+void PostEventOffMainLoop(ValueEventContext& ctx, int64_t value);
+
 // Any thread. Dropped for a context that was never registered, or whose
-// loop has gone.
+// loop has gone. A context of the main thread's loop gets its value and the
+// send with no call before the send, so the SDK callbacks that only post
+// need no stack frame: from several threads the value's store waits for its
+// cache line, and every store behind it (a frame's pushes) waits too, in
+// order, filling the store buffer sooner.
 inline void PostEvent(ValueEventContext& ctx, int64_t value) {
-  PostSection post(ctx);
-  if (!post) return;
+  if (ctx.state.load(std::memory_order_acquire) != EventContext::kArmed) {
+    PostEventOffMainLoop(ctx, value);
+    return;
+  }
   ctx.value.store(value, std::memory_order_relaxed);
-  post.Signal();
+  uv_async_send(&ctx.async);
 }
 
 // Null texts are stored as empty texts.
