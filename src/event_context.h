@@ -33,7 +33,11 @@ struct EventContext {
   Nan::Callback* callback = nullptr;  // JavaScript thread only
   Nan::Callback* calling = nullptr;   // the callback a delivery is running
   uv_async_t async{};
-  std::atomic<int> state{kUnarmed};  // published after uv_async_init
+  // Published after uv_async_init and read by every post: a line of its own,
+  // apart from the handle's pending flag and queue links, which the loop
+  // writes at every wake-up; a post then waits for that line only in
+  // uv_async_send, after its value's store has been issued.
+  alignas(64) std::atomic<int> state{kUnarmed};
   const uv_async_cb deliver;
   // Posts under way on a closable context. Its own line: only posts to a
   // worker's context write it.
@@ -42,7 +46,7 @@ struct EventContext {
 
 // An integer or a flag, stored as one atomic word. The word has a cache
 // line of its own: posts from several threads then do not keep taking the
-// line that holds the state and the handle, which every post reads.
+// lines of the state and the handle, which every post reads.
 struct ValueEventContext : EventContext {
   using EventContext::EventContext;
   alignas(64) std::atomic<int64_t> value{0};
