@@ -38,8 +38,15 @@ void Empty(const Info&) {}
 
 // --- Post cost ------------------------------------------------------------
 
-// The contexts the probes post to, through the addon's PostEvent.
-ValueEventContext& postContext = *new ValueEventContext(DeliverInt);
+void* Library(const Info& info);
+
+// Posts as the library makes them: the heartbeat-recovered callback of the
+// block a control manager was given, called from the bench's threads. Slot 0
+// holds the addon's; slot 1 another build's, loaded beside it.
+using PostCallback = decltype(SenderCallbacks::OnHeartbeatRecovered);
+PostCallback postCallbacks[2] = {};
+
+// The contexts the latency probes post to, through the addon's PostEvent.
 ValueEventContext& latencyContext = *new ValueEventContext(DeliverInt);
 ValueEventContext& doneContext = *new ValueEventContext(DeliverInt);
 constexpr int kLoadContexts = 8;
@@ -123,8 +130,11 @@ void Posts(int kind, int64_t from, int64_t count) {
   const int64_t to = from + count;
   switch (kind) {
     case 0:
-      for (int64_t i = from; i < to; ++i) PostEvent(postContext, i);
+    case 4: {
+      PostCallback post = postCallbacks[kind == 0 ? 0 : 1];
+      for (int64_t i = from; i < to; ++i) post();
       break;
+    }
     case 1:
       for (int64_t i = from; i < to; ++i) uv_async_send(&bareFloor.async);
       break;
@@ -144,11 +154,13 @@ void Posts(int kind, int64_t from, int64_t count) {
 }
 
 // postCost([kinds], threads, iterations, onDelivery, onDone([nsPerPost])):
-// kind 0 PostEvent, 1 a bare uv_async_send, 2 the latest-value floor, 3 that
-// floor with a fence between store and send. Each thread runs every kind in
-// turn, in chunks, so that all kinds meet the same core and the same
-// neighbours. The loop keeps running meanwhile, so sends meet handles that
-// deliveries keep clearing.
+// kind 0 the callback in slot 0 (takeCallback), 1 a bare uv_async_send, 2 the
+// latest-value floor, 3 that floor with a fence between store and send, 4 the
+// callback in slot 1. onDelivery is the floors' callback; the callbacks post
+// to contexts of their own build, registered from JavaScript. Each thread
+// runs every kind in turn, in chunks, so that all kinds meet the same core
+// and the same neighbours. The loop keeps running meanwhile, so sends meet
+// handles that deliveries keep clearing.
 void PostCost(const Info& info) {
   if (!info[0]->IsArray()) return Nan::ThrowTypeError("kinds");
   std::vector<int> kinds;
@@ -161,10 +173,18 @@ void PostCost(const Info& info) {
   Nan::Callback* onDelivery = CallbackOf(info[3]);
   Nan::Callback* onDone = CallbackOf(info[4]);
   if (!onDelivery || !onDone || kinds.empty()) {
+    delete onDelivery;
+    delete onDone;
     return Nan::ThrowTypeError("two functions");
   }
-  RegisterEvent(postContext, onDelivery);
-  ArmFloor(bareFloor, new Nan::Callback(info[3].As<v8::Function>()));
+  for (int kind : kinds) {
+    if ((kind == 0 && !postCallbacks[0]) || (kind == 4 && !postCallbacks[1])) {
+      delete onDelivery;
+      delete onDone;
+      return Nan::ThrowError("no callback taken for a kind");
+    }
+  }
+  ArmFloor(bareFloor, onDelivery);
   ArmFloor(latestFloor, new Nan::Callback(info[3].As<v8::Function>()));
   auto* run = new Run;
   run->kinds = kinds;
@@ -190,6 +210,22 @@ void PostCost(const Info& info) {
       uv_async_send(&run->done);
     });
   }
+}
+
+// takeCallback(library, slot) -> whether the live control manager of the
+// stand-in at library holds a heartbeat-recovered callback, now in slot.
+void TakeCallback(const Info& info) {
+  void* lib = Library(info);
+  auto blocks = lib ? reinterpret_cast<decltype(&StandInCallbacks)>(
+                          dlsym(lib, "StandInCallbacks"))
+                    : nullptr;
+  const SenderCallbacks* callbacks = blocks ? blocks() : nullptr;
+  const int slot = Int(info[1]);
+  if (!callbacks || !callbacks->OnHeartbeatRecovered || slot < 0 || slot > 1) {
+    return info.GetReturnValue().Set(false);
+  }
+  postCallbacks[slot] = callbacks->OnHeartbeatRecovered;
+  info.GetReturnValue().Set(true);
 }
 
 // --- Hand-off latency -------------------------------------------------------
@@ -384,6 +420,7 @@ NAN_MODULE_INIT(Init) {
   Nan::SetMethod(target, "callbackCost", CallbackCost);
   Nan::SetMethod(target, "empty", Empty);
   Nan::SetMethod(target, "postCost", PostCost);
+  Nan::SetMethod(target, "takeCallback", TakeCallback);
   Nan::SetMethod(target, "startLoad", StartLoad);
   Nan::SetMethod(target, "stopLoad", StopLoad);
   Nan::SetMethod(target, "latency", Latency);

@@ -1,7 +1,9 @@
 // npm run bench: what the addon exists for, each figure a ratio against its
 // reference measured in the same run (median of the repetitions, spread as
-// min..max). Prints one table and writes bench/RESULTS.md. Never part of CI.
-// Usage: node bench/run.js [--quick] [--only=1,2,...]
+// min..max). Prints one table; with --write (npm run bench:write) also
+// writes bench/RESULTS.md. Never part of CI.
+// Usage: node bench/run.js [--write] [--quick] [--only=1,2,...]
+//          [--beside=<addon file>]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -17,6 +19,11 @@ const quick = process.argv.includes('--quick');
 // written to RESULTS.md.
 const onlyArg = process.argv.find((a) => a.startsWith('--only='));
 const only = onlyArg ? onlyArg.slice(7).split(',') : null;
+const write = process.argv.includes('--write');
+// --beside=<file>: another build of the Windows-bridge addon (an earlier
+// commit's, say) loaded in the same process, its posts measured beside ours.
+const besideArg = process.argv.find((a) => a.startsWith('--beside='));
+const beside = besideArg ? path.resolve(besideArg.slice(9)) : null;
 const REPS = quick ? 3 : 7;
 const benchDir = __dirname;
 const HELPER = path.join(benchDir, 'build', 'Release', 'bench_helper.node');
@@ -70,16 +77,30 @@ function check(result, what) {
 
 // --- 1. post cost ---------------------------------------------------------------
 
+// Posts as the sender library makes them: its threads call the callbacks the
+// addon handed to it. The helper takes the heartbeat-recovered callback from
+// the block the stand-in's control manager holds and calls it from threads
+// of its own, beside the floors.
 async function postCost() {
-  const r = check(await runNode(`
+  const kindsOf = beside ? [0, 1, 2, 3, 4] : [0, 1, 2, 3];
+  const r = check(await runWinScenario(`
     const h = require(${json(HELPER)});
     const noop = () => {};
+    ${beside ? `
+    const other = require(${json(beside)});
+    other.initQXSdk(7, 'logs', noop);
+    other.detectSessionHeartbeatRecovered(noop);
+    if (!h.takeCallback(sdk.path, 1)) throw new Error('no callback from the build beside');` : ''}
+    addon.initQXSdk(7, 'logs', noop);
+    addon.detectSessionHeartbeatRecovered(noop);
+    if (!h.takeCallback(sdk.path, 0)) throw new Error('no callback from the addon');
     const run = (kinds, threads) => new Promise((resolve) => h.postCost(kinds, threads, ${quick ? 100000 : 400000}, noop, resolve));
+    const base = ${json(kindsOf)};
     const out = {};
     for (const threads of [1, 4, 8]) {
       out[threads] = [];
       for (let rep = 0; rep < ${REPS}; rep++) {
-        const kinds = [0, 1, 2, 3].map((k) => (k + rep) % 4);  // rotated: no kind always first
+        const kinds = base.map((_, i) => base[(i + rep) % base.length]);  // rotated: no kind always first
         const ns = await run(kinds, threads);
         const times = {};
         kinds.forEach((k, i) => { times[k] = ns[i]; });
@@ -89,23 +110,31 @@ async function postCost() {
     report('post', out);
     done();`, { timeoutMs: 240000 }), 'post cost');
   const out = r.value('post');
+  const figure = 'OnHeartbeatRecovered, called by';
+  const s = (threads) => `${threads} thread${threads > 1 ? 's' : ''}`;
   for (const threads of [1, 4, 8]) {
     const reps = out[threads];
     const post = median(reps.map((t) => t[0]));
+    const floor = median(reps.map((t) => t[2]));
     if (threads === 1) {
-      row('1', 'PostEvent, 1 thread', post, 'ns/post', 'bare uv_async_send', median(reps.map((t) => t[1])),
+      row('1', `${figure} ${s(threads)}`, post, 'ns/post', 'bare uv_async_send', median(reps.map((t) => t[1])),
         reps.map((t) => t[0] / t[1]), 2);
     }
-    row('1', `PostEvent, ${threads} thread${threads > 1 ? "s" : ""}`, post, 'ns/post', 'latest-value floor',
-      median(reps.map((t) => t[2])), reps.map((t) => t[0] / t[2]), threads === 1 ? null : 2);
+    row('1', `${figure} ${s(threads)}`, post, 'ns/post', 'latest-value floor',
+      floor, reps.map((t) => t[0] / t[2]), threads === 1 ? null : 1.6);
+    if (beside) {
+      row('1', `  (the build beside, ${s(threads)})`, median(reps.map((t) => t[4])), 'ns/post',
+        'latest-value floor', floor, reps.map((t) => t[4] / t[2]), null);
+    }
     if (threads !== 1) {
       row('1', `  (bare send, ${threads} threads)`, median(reps.map((t) => t[1])), 'ns/send',
-        'latest-value floor', median(reps.map((t) => t[2])), reps.map((t) => t[1] / t[2]), null);
+        'latest-value floor', floor, reps.map((t) => t[1] / t[2]), null);
     }
     // What a fence in every post would cost (see the notes).
-    row('1', `  (floor with a fence, ${threads} thread${threads > 1 ? 's' : ''})`, median(reps.map((t) => t[3])), 'ns/post',
-      'latest-value floor', median(reps.map((t) => t[2])), reps.map((t) => t[3] / t[2]), null);
+    row('1', `  (floor with a fence, ${s(threads)})`, median(reps.map((t) => t[3])), 'ns/post',
+      'latest-value floor', floor, reps.map((t) => t[3] / t[2]), null);
   }
+  if (beside) notes.push(`Post cost: "the build beside" is ${beside}, loaded in the same process.`);
 }
 
 // --- 2. hand-off latency --------------------------------------------------------
@@ -271,8 +300,9 @@ async function memory() {
     const rss = () => { global.gc(); return process.memoryUsage().rss; };
     addon.initQXSdk(7, 'logs', () => {});
     let deliveries = 0;
-    const onValue = () => { deliveries++; };
-    const run = (n) => new Promise((resolve) => h.postCost([0], 1, n, onValue, resolve));
+    addon.detectSessionHeartbeatRecovered(() => { deliveries++; });
+    if (!h.takeCallback(sdk.path, 0)) throw new Error('no callback from the addon');
+    const run = (n) => new Promise((resolve) => h.postCost([0], 1, n, () => {}, resolve));
     // Warm-up of both kinds first: the young generation grows to its
     // working size under the deliveries' garbage, once.
     await run(${posts >> 2});
@@ -452,7 +482,7 @@ function writeResults({ head, lines }, started) {
   const md = [
     '# Benchmark results',
     '',
-    'Written by `npm run bench` (bench/run.js); do not edit by hand.',
+    'Written by `npm run bench:write` (bench/run.js --write); do not edit by hand.',
     '',
     `Run: ${started.toISOString()}${quick ? ' (--quick)' : ''}, ${REPS} repetitions per figure.`,
     `Machine: ${machine()}.`,
@@ -483,9 +513,15 @@ async function main() {
   const t = table();
   printTable(t);
   for (const n of notes) console.log(n);
-  if (only) return;
+  const results = path.relative(process.cwd(), path.join(benchDir, 'RESULTS.md'));
+  if (!write) return;
+  // A partial table would replace the whole file.
+  if (only) {
+    console.log(`${results} not written: --only measures a part`);
+    return;
+  }
   writeResults(t, started);
-  console.log(`written ${path.relative(process.cwd(), path.join(benchDir, 'RESULTS.md'))}`);
+  console.log(`written ${results}`);
 }
 
 main().catch((e) => {

@@ -60,6 +60,13 @@ void RegisterEvent(EventContext& ctx, Nan::Callback* callback) {
   ctx.state.store(EventContext::kArmedClosable, std::memory_order_release);
 }
 
+void PostEventOffMainLoop(ValueEventContext& ctx, int64_t value) {
+  PostSection post(ctx);
+  if (!post) return;
+  ctx.value.store(value, std::memory_order_relaxed);
+  post.Signal();
+}
+
 void PostReverseNotify(ReverseNotifyContext& ctx, const char* receiverIp1,
                        const char* receiverIp2, const char* targetName,
                        const char* targetPinCode) {

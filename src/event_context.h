@@ -33,7 +33,11 @@ struct EventContext {
   Nan::Callback* callback = nullptr;  // JavaScript thread only
   Nan::Callback* calling = nullptr;   // the callback a delivery is running
   uv_async_t async{};
-  std::atomic<int> state{kUnarmed};  // published after uv_async_init
+  // Published after uv_async_init and read by every post: a line of its own,
+  // apart from the handle's pending flag and queue links, which the loop
+  // writes at every wake-up; a post then waits for that line only in
+  // uv_async_send, after its value's store has been issued.
+  alignas(64) std::atomic<int> state{kUnarmed};
   const uv_async_cb deliver;
   // Posts under way on a closable context. Its own line: only posts to a
   // worker's context write it.
@@ -42,7 +46,7 @@ struct EventContext {
 
 // An integer or a flag, stored as one atomic word. The word has a cache
 // line of its own: posts from several threads then do not keep taking the
-// line that holds the state and the handle, which every post reads.
+// lines of the state and the handle, which every post reads.
 struct ValueEventContext : EventContext {
   using EventContext::EventContext;
   alignas(64) std::atomic<int64_t> value{0};
@@ -106,13 +110,23 @@ class PostSection {
 // JavaScript thread: asks for one more delivery of an armed context.
 inline void SignalEvent(EventContext& ctx) { uv_async_send(&ctx.async); }
 
+// The posts PostEvent leaves out of line: to a context that is not armed on
+// the main thread's loop.
+void PostEventOffMainLoop(ValueEventContext& ctx, int64_t value);
+
 // Any thread. Dropped for a context that was never registered, or whose
-// loop has gone.
+// loop has gone. A context of the main thread's loop gets its value and the
+// send with no call before the send, so the SDK callbacks that only post
+// need no stack frame: from several threads the value's store waits for its
+// cache line, and every store behind it (a frame's pushes) waits too, in
+// order, filling the store buffer sooner.
 inline void PostEvent(ValueEventContext& ctx, int64_t value) {
-  PostSection post(ctx);
-  if (!post) return;
+  if (ctx.state.load(std::memory_order_acquire) != EventContext::kArmed) {
+    PostEventOffMainLoop(ctx, value);
+    return;
+  }
   ctx.value.store(value, std::memory_order_relaxed);
-  post.Signal();
+  uv_async_send(&ctx.async);
 }
 
 // Null texts are stored as empty texts.

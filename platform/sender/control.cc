@@ -160,6 +160,12 @@ int32_t StandInControlManager() {
   return state.controlManager;
 }
 
+const SenderCallbacks* StandInCallbacks() {
+  State& state = Instance();
+  std::lock_guard<std::mutex> lock(state.mu);
+  return state.controlManager != 0 ? state.callbacks : nullptr;
+}
+
 void StandInSetQuiet(int32_t on) { Instance().quiet = on != 0; }
 
 }  // extern "C"

@@ -57,6 +57,9 @@ struct StandInPayload {
   X(StandInClearCallLog, void, ())                                           \
   /* The live control manager's handle, 0 when none. */                      \
   X(StandInControlManager, int32_t, ())                                      \
+  /* The callback block it was given, null when none: for callers that */    \
+  /* call the callbacks from threads of their own. */                        \
+  X(StandInCallbacks, const SenderCallbacks*, ())                            \
   /* On: calls are not logged (for timing); reset turns it off. */           \
   X(StandInSetQuiet, void, (int32_t on))
 
