@@ -410,7 +410,7 @@ async function macPump(addonPath = ADDONS.mac) {
     require(${json(addonPath)});
     await sleep(300);
     report('idle', await ${idleReadings(seconds)});
-    process.exit(0);`, { timeoutMs: 60000 + REPS * seconds * 1000 })]);
+    process.exit(0);`, { timeoutMs: 60000 + REPS * seconds * 1000, gnustep: true })]);
   check(r, 'macOS pump');
   check(base, 'macOS idle without pump');
   if (base.cwd) fs.rmSync(base.cwd, { recursive: true, force: true });
