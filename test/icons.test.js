@@ -160,20 +160,24 @@ test('icon writers naming one file never mix their bytes', async () => {
 // A FIFO nobody reads at the temporary name of the scenario's first write
 // (".<pid>-1.tmp" after the file's path) stands for a share that stops
 // answering: the writer hangs in its open until the FIFO is read.
-const STALL = `
+// In a scenario: an icon file's size and whether its bytes are all its
+// first byte (one icon, whole), or null when there is none.
+const ICON_FILE = `
   const fs = require('fs');
   const { execFileSync } = require('child_process');
+  const iconFile = (id) => {
+    const name = 'icons/' + id + '.png';
+    if (!fs.existsSync(name)) return null;
+    const b = fs.readFileSync(name);
+    return { size: b.length, byte: b[0], uniform: b.every((x) => x === b[0]) };
+  };`;
+
+const STALL = `${ICON_FILE}
   fs.mkdirSync('icons');
   const stalled = 'icons/1.png.' + process.pid + '-1.tmp';
   execFileSync('mkfifo', [stalled]);
   const unstall = () => fs.readFileSync(stalled);
   const kb = (key) => Number(fs.readFileSync('/proc/self/status', 'utf8').match(new RegExp(key + ':\\\\s+(\\\\d+)'))[1]);
-  const file = (id) => {
-    const name = 'icons/' + id + '.png';
-    if (!fs.existsSync(name)) return null;
-    const b = fs.readFileSync(name);
-    return { size: b.length, byte: b[0], uniform: b.every((x) => x === b[0]) };
-  };
   addon.initQXSdk(0, 'log', () => {});
   sdk.setAutoReports(false);`;
 
@@ -196,11 +200,11 @@ test('a stalled icon file never holds up the reporting threads; the latest list\
     report('stalled', await times(0));
     report('gotStalled', got.slice());
     unstall();
-    const latest = (k) => list(k).every((w) => { const f = file(w.id); return f && f.size === 307200 && f.byte === k + 1 && f.uniform; });
+    const latest = (k) => list(k).every((w) => { const f = iconFile(w.id); return f && f.size === 307200 && f.byte === k + 1 && f.uniform; });
     for (let i = 0; i < 500 && !latest(5); ++i) await sleep(20);
     await sleep(300);  // an older write must not come after
     report('latest', latest(5));
-    report('opened', list(0).concat(list(1), list(2), list(3), list(4)).filter((w) => w.id > 1 && file(w.id)).map((w) => w.id));
+    report('opened', list(0).concat(list(1), list(2), list(3), list(4)).filter((w) => w.id > 1 && iconFile(w.id)).map((w) => w.id));
     // The floor: the same lists while the writer keeps up.
     report('floor', await times(6));
     sdk.waitFires();
@@ -263,7 +267,7 @@ test('small icons queued behind a stalled file keep the address space within the
     }
     report('growthKb', most);
     unstall();
-    const last = () => list(60).every((w) => { const f = file(w.id); return f && f.size === 2; });
+    const last = () => list(60).every((w) => { const f = iconFile(w.id); return f && f.size === 2; });
     for (let i = 0; i < 200 && !last(); ++i) await sleep(20);
     report('last', last());
     done();`, {
@@ -296,21 +300,13 @@ const LIMITED = [
 ];
 
 test('a write that fails part way leaves the earlier icon whole', async () => {
-  const r = await runWinScenario(`
-    const fs = require('fs');
-    const { execFileSync } = require('child_process');
+  const r = await runWinScenario(`${ICON_FILE}
     addon.initQXSdk(0, 'log', () => {});
     sdk.setAutoReports(false);
     fs.mkdirSync('icons');
     const got = [];
     addon.asyncGetWindowList('icons\\\\', (list) => got.push(list.windowObjArray.map((w) => w.windowIconSize)));
     const cases = ${JSON.stringify(LIMITED)};
-    const iconFile = (id) => {
-      const name = 'icons/' + id + '.png';
-      if (!fs.existsSync(name)) return null;
-      const b = fs.readFileSync(name);
-      return { size: b.length, byte: b[0], uniform: b.every((x) => x === b[0]) };
-    };
     const fire = async (windows, want) => {
       sdk.fire('OnWindowList', { windows });
       sdk.waitFires();
